@@ -1,0 +1,45 @@
+# One place for the flags every target shares, so a library, a tool and a test build alike.
+
+function(brisk_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wno-sign-conversion)
+  if(BRISK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(BRISK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# brisk_add_library(NAME SOURCES...) creates brisk_NAME with the alias brisk::NAME.
+# Headers are included from the repository root: #include "core/view.h".
+function(brisk_add_library name)
+  add_library(brisk_${name} STATIC ${ARGN})
+  add_library(brisk::${name} ALIAS brisk_${name})
+  target_include_directories(brisk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  brisk_set_warnings(brisk_${name})
+endfunction()
+
+function(brisk_add_executable name)
+  add_executable(${name} ${ARGN})
+  brisk_set_warnings(${name})
+endfunction()
+
+# brisk_add_test(NAME SOURCES... LIBS libs...) builds a GoogleTest binary and registers its cases.
+function(brisk_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  brisk_set_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE BRISK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             BRISK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(brisk_add_benchmark name)
+  add_executable(${name} ${ARGN})
+  brisk_set_warnings(${name})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()
