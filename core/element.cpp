@@ -1,0 +1,169 @@
+#include "core/element.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+#include <algorithm>
+
+#include "core/assert.h"
+#include "core/build_owner.h"
+#include "core/inherited_view.h"
+
+namespace brisk {
+
+Element::~Element() = default;
+
+BuildOwner& Element::owner() const {
+  BRISK_ASSERT(_owner != nullptr, "This element is not in the tree. Use the BuildContext only during build().");
+  return *_owner;
+}
+
+void Element::mount(Element* parent, BuildOwner& owner, Child view) {
+  _view = std::move(view);
+  _parent = parent;
+  _owner = &owner;
+  _depth = parent ? parent->_depth + 1 : 0;
+  didMount();
+}
+
+void Element::unmount() {
+  willUnmount();
+  for (InheritedElement* provider : _dependencies) provider->removeDependent(*this);
+  _dependencies.clear();
+  if (_dirty) _owner->forget(*this);
+  _dirty = false;
+  _owner = nullptr;
+  _parent = nullptr;
+}
+
+void Element::update(Child newView) {
+  Child old = std::exchange(_view, std::move(newView));
+  didUpdate(old);
+}
+
+void Element::markNeedsBuild() {
+  if (_dirty || !mounted()) return;
+  _dirty = true;
+  _owner->scheduleBuildFor(*this);
+}
+
+void Element::rebuildIfDirty() {
+  if (!_dirty || !mounted()) return;
+  _dirty = false;
+  performRebuild();
+}
+
+Node* Element::node() const { return nullptr; }
+
+void Element::childNodesChanged() {
+  if (_parent) _parent->childNodesChanged();
+}
+
+bool Element::canUpdate(const View& current, const View& next) {
+  return typeid(current) == typeid(next) && current.key() == next.key();
+}
+
+std::unique_ptr<Element> Element::inflate(const Child& view) {
+  std::unique_ptr<Element> element = view->createElement();
+  element->mount(this, *_owner, view);
+  return element;
+}
+
+void Element::updateChild(std::unique_ptr<Element>& slot, const Child& next) {
+  if (!next) {
+    if (slot) {
+      slot->unmount();
+      slot.reset();
+      childNodesChanged();
+    }
+    return;
+  }
+  if (slot && slot->_view.get() == next.get()) return;  // the same constant: nothing below can differ
+  if (slot && canUpdate(*slot->_view, *next)) {
+    slot->update(next);
+    return;
+  }
+  if (slot) slot->unmount();
+  slot = inflate(next);
+  childNodesChanged();
+}
+
+void Element::updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next) {
+  std::vector<std::unique_ptr<Element>> old;
+  old.swap(slots);
+  slots.reserve(next.size());
+  bool structureChanged = old.size() != next.size();
+  std::size_t nextUnkeyed = 0;
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    const Child& view = next[i];
+    std::unique_ptr<Element>* match = nullptr;
+    // Keyed elements are found by key wherever they moved; the rest pair up in order.
+    if (view->key().present()) {
+      for (auto& candidate : old) {
+        if (candidate && candidate->_view->key() == view->key() && canUpdate(*candidate->_view, *view)) {
+          match = &candidate;
+          break;
+        }
+      }
+    } else {
+      while (nextUnkeyed < old.size() && (!old[nextUnkeyed] || old[nextUnkeyed]->_view->key().present())) {
+        ++nextUnkeyed;
+      }
+      if (nextUnkeyed < old.size() && canUpdate(*old[nextUnkeyed]->_view, *view)) match = &old[nextUnkeyed++];
+    }
+    if (match == nullptr) {
+      slots.push_back(inflate(view));
+      structureChanged = true;
+      continue;
+    }
+    if (static_cast<std::size_t>(match - old.data()) != i) structureChanged = true;
+    std::unique_ptr<Element> element = std::move(*match);
+    if (element->_view.get() != view.get()) element->update(view);
+    slots.push_back(std::move(element));
+  }
+  for (auto& leftover : old) {
+    if (!leftover) continue;
+    leftover->unmount();
+    structureChanged = true;
+  }
+  if (structureChanged) childNodesChanged();
+}
+
+const InheritedView* Element::dependOnExact(const std::type_info& type) {
+  for (Element* ancestor = _parent; ancestor != nullptr; ancestor = ancestor->_parent) {
+    auto* provider = dynamic_cast<InheritedElement*>(ancestor);
+    if (provider == nullptr || typeid(provider->view()) != type) continue;
+    if (std::find(_dependencies.begin(), _dependencies.end(), provider) == _dependencies.end()) {
+      _dependencies.push_back(provider);
+      provider->addDependent(*this);
+    }
+    return &static_cast<const InheritedView&>(provider->view());
+  }
+  return nullptr;
+}
+
+std::string viewTypeName(const View& view) {
+  const char* mangled = typeid(view).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                        &std::free);
+  return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+Child reportBuildError(BuildOwner& owner, const View& view, std::exception_ptr error) {
+  std::string what = "an exception that is not a std::exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  const std::string message = "building " + viewTypeName(view) + " threw: " + what;
+  std::fprintf(stderr, "brisk: %s\n", message.c_str());
+  return owner.errorView(message);
+}
+
+}  // namespace brisk

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/view.h"
+
+namespace brisk {
+
+class BuildOwner;
+class InheritedElement;
+class InheritedView;
+class Node;  // laid out and painted by the render layer; the core only hands it along
+
+/// The handle every build operation receives. Through it a build looks up inherited data (the theme,
+/// the platform settings); a lookup makes the caller rebuild when that data changes.
+class BuildContext {
+ public:
+  /// The nearest enclosing `T` (an InheritedView), or nullptr. Registers a dependency on it.
+  template <class T>
+  const T* dependOn() {
+    return static_cast<const T*>(dependOnExact(typeid(T)));
+  }
+
+  virtual BuildOwner& owner() const = 0;
+
+ protected:
+  ~BuildContext() = default;
+  virtual const InheritedView* dependOnExact(const std::type_info& type) = 0;
+};
+
+/// A live node of the view tree. It holds the current view, keeps state across rebuilds and owns the
+/// elements of its children.
+class Element : public BuildContext {
+ public:
+  Element() = default;
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+  virtual ~Element();
+
+  const View& view() const { return *_view; }
+  const Child& viewHandle() const { return _view; }
+  Element* parent() const { return _parent; }
+  int depth() const { return _depth; }
+  bool mounted() const { return _owner != nullptr; }
+  bool dirty() const { return _dirty; }
+  BuildOwner& owner() const override;
+
+  /// Enters the tree under `parent` showing `view`, and builds the subtree.
+  void mount(Element* parent, BuildOwner& owner, Child view);
+  /// Leaves the tree; the subtree is torn down and states are disposed.
+  void unmount();
+  /// Takes a new view of the same type and key, and brings the subtree up to date.
+  void update(Child newView);
+  /// Schedules a rebuild at the next frame; several calls before it still give one rebuild.
+  void markNeedsBuild();
+  /// Rebuilds now if dirty. Called by the build owner during a frame.
+  void rebuildIfDirty();
+
+  virtual void visitChildren(const std::function<void(Element&)>& visitor) = 0;
+  /// The topmost layout node of this subtree, or nullptr when the subtree shows nothing.
+  virtual Node* node() const;
+  /// A descendant's node was replaced; the nearest element that owns a node re-collects its children.
+  virtual void childNodesChanged();
+
+  /// True when `next` may update an element that shows `current`: same type and key.
+  static bool canUpdate(const View& current, const View& next);
+
+ protected:
+  virtual void didMount() {}
+  virtual void willUnmount() {}
+  /// Called by update() after the view was replaced. `old` stays alive for the duration of the call.
+  virtual void didUpdate(const Child& old) { (void)old; }
+  virtual void performRebuild() {}
+
+  /// Brings one child slot in line with `next`: keeps it, updates it in place, or replaces it.
+  void updateChild(std::unique_ptr<Element>& slot, const Child& next);
+  /// The same for a list of children, matching keyed ones by key and the rest by position.
+  void updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next);
+  std::unique_ptr<Element> inflate(const Child& view);
+
+ private:
+  friend class InheritedElement;
+  const InheritedView* dependOnExact(const std::type_info& type) override;
+
+  Child _view;
+  Element* _parent = nullptr;
+  BuildOwner* _owner = nullptr;
+  int _depth = 0;
+  bool _dirty = false;
+  std::vector<InheritedElement*> _dependencies;
+};
+
+/// Writes the one-line report for a build that threw, and returns what to show in its place.
+Child reportBuildError(BuildOwner& owner, const View& view, std::exception_ptr error);
+
+/// A readable name for a view's type, for messages.
+std::string viewTypeName(const View& view);
+
+}  // namespace brisk

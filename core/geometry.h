@@ -1,0 +1,109 @@
+#pragma once
+
+#include <algorithm>
+#include <limits>
+
+namespace brisk {
+
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+/// A position in logical pixels.
+struct Point {
+  double x = 0;
+  double y = 0;
+
+  constexpr Point operator+(Point other) const { return {x + other.x, y + other.y}; }
+  constexpr Point operator-(Point other) const { return {x - other.x, y - other.y}; }
+  constexpr bool operator==(const Point&) const = default;
+};
+
+/// An extent in logical pixels.
+struct Size {
+  double width = 0;
+  double height = 0;
+
+  constexpr bool operator==(const Size&) const = default;
+};
+
+/// An axis-aligned rectangle in logical pixels.
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+
+  static constexpr Rect fromPoints(Point topLeft, Point bottomRight) {
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  }
+  static constexpr Rect fromOriginSize(Point origin, Size size) {
+    return {origin.x, origin.y, size.width, size.height};
+  }
+
+  constexpr double right() const { return x + width; }
+  constexpr double bottom() const { return y + height; }
+  constexpr Point origin() const { return {x, y}; }
+  constexpr Size size() const { return {width, height}; }
+  constexpr Point center() const { return {x + width / 2, y + height / 2}; }
+  constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+  constexpr bool contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
+  constexpr bool intersects(const Rect& o) const {
+    return !isEmpty() && !o.isEmpty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+  }
+  constexpr Rect translated(Point by) const { return {x + by.x, y + by.y, width, height}; }
+  constexpr Rect inflated(double by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
+  /// The smallest rectangle holding both; an empty rectangle adds nothing.
+  constexpr Rect united(const Rect& o) const {
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    return fromPoints({std::min(x, o.x), std::min(y, o.y)}, {std::max(right(), o.right()), std::max(bottom(), o.bottom())});
+  }
+  constexpr Rect intersected(const Rect& o) const {
+    const Rect r = fromPoints({std::max(x, o.x), std::max(y, o.y)}, {std::min(right(), o.right()), std::min(bottom(), o.bottom())});
+    return r.isEmpty() ? Rect{} : r;
+  }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+/// Space around a box, in logical pixels.
+struct EdgeInsets {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+
+  static constexpr EdgeInsets all(double v) { return {v, v, v, v}; }
+  static constexpr EdgeInsets symmetric(double horizontal, double vertical) {
+    return {horizontal, vertical, horizontal, vertical};
+  }
+  constexpr double horizontal() const { return left + right; }
+  constexpr double vertical() const { return top + bottom; }
+};
+
+/// The sizes a box may take, as a parent hands them to a child during layout.
+struct Constraints {
+  double minWidth = 0;
+  double maxWidth = kInfinity;
+  double minHeight = 0;
+  double maxHeight = kInfinity;
+
+  static constexpr Constraints tight(Size s) { return {s.width, s.width, s.height, s.height}; }
+  static constexpr Constraints loose(Size s) { return {0, s.width, 0, s.height}; }
+
+  constexpr Constraints loosened() const { return {0, maxWidth, 0, maxHeight}; }
+  constexpr Constraints deflated(const EdgeInsets& e) const {
+    const double h = e.horizontal();
+    const double v = e.vertical();
+    return {std::max(0.0, minWidth - h), std::max(0.0, maxWidth - h), std::max(0.0, minHeight - v),
+            std::max(0.0, maxHeight - v)};
+  }
+  constexpr Size constrain(Size s) const {
+    return {std::clamp(s.width, minWidth, maxWidth), std::clamp(s.height, minHeight, maxHeight)};
+  }
+  constexpr Size biggest() const {
+    return constrain({maxWidth == kInfinity ? minWidth : maxWidth, maxHeight == kInfinity ? minHeight : maxHeight});
+  }
+  constexpr Size smallest() const { return {minWidth, minHeight}; }
+  constexpr bool operator==(const Constraints&) const = default;
+};
+
+}  // namespace brisk
