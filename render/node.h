@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "render/input.h"
+
+namespace brisk {
+
+class Canvas;
+class ViewTree;
+
+/// A box on screen: it is laid out within constraints, paints itself and its children, and answers hit
+/// tests. Render views create nodes; their elements own them and hand them to the parent node in order.
+class Node {
+ public:
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  virtual ~Node();
+
+  Node* parent() const { return _parent; }
+  const std::vector<Node*>& children() const { return _children; }
+  /// Replaces the children, in paint order. Ownership stays with the elements.
+  void setChildren(std::vector<Node*> children);
+  /// The view tree this node is attached to, or nullptr.
+  ViewTree* tree() const;
+
+  // Layout. Sizes and offsets are in logical pixels.
+
+  /// Lays the node out; does nothing when it is clean and the constraints are the same as last time.
+  void layout(const Constraints& constraints);
+  const Constraints& constraints() const { return _constraints; }
+  Size size() const { return _size; }
+  /// Position of the top-left corner in the parent's coordinates. Parents set it during layout.
+  Point offset() const { return _offset; }
+  void setOffset(Point offset);
+  Point globalOffset() const;
+  void markNeedsLayout();
+  bool needsLayout() const { return _needsLayout; }
+
+  // Painting.
+
+  /// Asks for this node's area, before and after the change, to be painted at the next frame.
+  void markNeedsPaint();
+  /// Paints the node and its children with the top-left corner at `origin` (logical pixels).
+  void paint(Canvas& canvas, Point origin);
+  /// The area this node paints, in its own coordinates. Larger than the box for shadows and overlays.
+  virtual Rect paintBounds() const { return {0, 0, _size.width, _size.height}; }
+
+  // Input.
+
+  /// Appends the nodes under `local` (own coordinates), deepest first.
+  void hitTest(Point local, std::vector<Node*>& path);
+  /// True for nodes that take pointer events; the deepest one under a press captures the pointer.
+  virtual bool handlesPointer() const { return false; }
+  virtual void handlePointer(const PointerEvent& event, Point local) { (void)event, (void)local; }
+  virtual bool wantsHover() const { return false; }
+  virtual void setHovered(bool hovered) { (void)hovered; }
+  virtual bool focusable() const { return false; }
+  virtual void setFocused(bool focused) { (void)focused; }
+  /// Returns true when the key was used.
+  virtual bool handleKey(const KeyEvent& event) { (void)event; return false; }
+
+  // Semantics: what the node is and what it is called, for tooltips and accessibility.
+  const std::string& semanticLabel() const { return _semanticLabel; }
+  SemanticRole semanticRole() const { return _semanticRole; }
+  void setSemantics(std::string label, SemanticRole role);
+
+ protected:
+  /// Sizes the node within `constraints` and places the children. By default the children get the
+  /// same constraints, sit at the origin, and the node is as large as the largest of them.
+  virtual Size performLayout(const Constraints& constraints);
+  virtual void paintSelf(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }
+  /// Paints above the children (focus rings, overlays).
+  virtual void paintOver(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }
+  virtual bool hitTestSelf(Point local) const { return Rect{0, 0, _size.width, _size.height}.contains(local); }
+  double devicePixelRatio() const;
+
+ private:
+  friend class ViewTree;
+
+  Node* _parent = nullptr;
+  ViewTree* _tree = nullptr;  // set on the root only
+  std::vector<Node*> _children;
+  Constraints _constraints{-1, -1, -1, -1};
+  Size _size;
+  Point _offset;
+  Rect _paintedRect;  // window coordinates, as of the last frame
+  bool _needsLayout = true;
+  bool _needsPaint = true;
+  std::string _semanticLabel;
+  SemanticRole _semanticRole = SemanticRole::none;
+};
+
+}  // namespace brisk

@@ -1,0 +1,239 @@
+#include "render/view_tree.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/assert.h"
+#include "core/element.h"
+#include "render/canvas.h"
+#include "render/render_view.h"
+#include "render/surface.h"
+
+namespace brisk {
+namespace {
+
+ViewTree* gCurrent = nullptr;
+
+/// The window itself: a node that fills it and holds the application's top node.
+class WindowRoot final : public SingleChildRenderView {
+ public:
+  using SingleChildRenderView::SingleChildRenderView;
+  std::unique_ptr<Node> createNode() const override { return std::make_unique<Node>(); }
+};
+
+constexpr Color kWindowBackground{0xFFFFFFFF};
+
+}  // namespace
+
+ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio, PlatformSettings settings)
+    : _scheduler(scheduler),
+      _buildOwner([this] { requestFrame(); }),
+      _logicalSize(logicalSize),
+      _devicePixelRatio(devicePixelRatio),
+      _settings(std::move(settings)) {}
+
+ViewTree::~ViewTree() {
+  detach();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+ViewTree* ViewTree::current() { return gCurrent; }
+
+void ViewTree::setCurrent(ViewTree* tree) { gCurrent = tree; }
+
+Child ViewTree::rootView() const { return WindowRoot(Platform(_settings, _app)); }
+
+void ViewTree::attach(Child app) {
+  detach();
+  _app = std::move(app);
+  const Child view = rootView();
+  _root = view->createElement();
+  _root->mount(nullptr, _buildOwner, view);
+  rootNode()->_tree = this;
+  addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+  requestFrame();
+}
+
+void ViewTree::detach() {
+  if (!_root) return;
+  _root->unmount();
+  _root.reset();
+  _app = Child();
+  _captured = nullptr;
+  _focused = nullptr;
+  _hovered.clear();
+  addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+}
+
+Node* ViewTree::rootNode() const { return _root ? _root->node() : nullptr; }
+
+void ViewTree::resize(Size logicalSize, double devicePixelRatio) {
+  _logicalSize = logicalSize;
+  _devicePixelRatio = devicePixelRatio;
+  if (Node* root = rootNode()) root->markNeedsLayout();
+  addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+  requestFrame();
+}
+
+void ViewTree::setPlatformSettings(PlatformSettings settings) {
+  if (settings == _settings) return;
+  _settings = std::move(settings);
+  if (_root) _root->update(rootView());
+}
+
+void ViewTree::addDamage(const Rect& area) {
+  _damage = _damage.united(area);
+  requestFrame();
+}
+
+Rect ViewTree::collectDamage(Node& node, Point origin) {
+  Rect bounds = node.paintBounds().translated(origin);
+  for (Node* child : node._children) bounds = bounds.united(collectDamage(*child, origin + child->_offset));
+  if (node._needsPaint) {
+    _damage = _damage.united(node._paintedRect).united(bounds);
+    node._needsPaint = false;
+  }
+  node._paintedRect = bounds;
+  return bounds;
+}
+
+Rect ViewTree::drawFrame(Surface& surface) {
+  _scheduler.beginFrame(_scheduler.now());
+  _buildOwner.buildDirtyElements();
+  Node* root = rootNode();
+  if (root != nullptr) {
+    root->layout(Constraints::tight(_logicalSize));
+    collectDamage(*root, {});
+  }
+  // Whole device pixels, so that antialiased edges along the damage are repainted in full.
+  const Rect window{0, 0, _logicalSize.width, _logicalSize.height};
+  const Rect area = _damage.intersected(window);
+  _damage = {};
+  if (area.isEmpty()) return _lastDamage = {};
+  const double ratio = _devicePixelRatio;
+  const Point topLeft{std::floor(area.x * ratio) / ratio, std::floor(area.y * ratio) / ratio};
+  const Point bottomRight{std::ceil(area.right() * ratio) / ratio, std::ceil(area.bottom() * ratio) / ratio};
+  _lastDamage = Rect::fromPoints(topLeft, bottomRight);
+
+  cairo_t* cairo = cairo_create(surface.cairoSurface());
+  {
+    Canvas canvas(cairo);
+    canvas.scale(ratio);
+    canvas.clipRect(_lastDamage);
+    canvas.fillRect(_lastDamage, kWindowBackground);
+    if (root != nullptr) root->paint(canvas, {});
+  }
+  cairo_destroy(cairo);
+  cairo_surface_flush(surface.cairoSurface());
+  return _lastDamage;
+}
+
+void ViewTree::dispatchPointer(const PointerEvent& event) {
+  Node* root = rootNode();
+  std::vector<Node*> path;
+  if (root != nullptr && event.phase != PointerPhase::leave) root->hitTest(event.position, path);
+  const auto deliver = [&event](Node& target) { target.handlePointer(event, event.position - target.globalOffset()); };
+
+  switch (event.phase) {
+    case PointerPhase::down:
+      _captured = nullptr;
+      for (Node* node : path) {
+        if (node->handlesPointer()) {
+          _captured = node;
+          break;
+        }
+      }
+      if (_captured != nullptr) deliver(*_captured);
+      break;
+    case PointerPhase::move:
+      if (_captured != nullptr) deliver(*_captured);
+      break;
+    case PointerPhase::up:
+    case PointerPhase::cancel:
+      if (_captured != nullptr) deliver(*_captured);
+      _captured = nullptr;
+      break;
+    case PointerPhase::leave:
+      if (_captured != nullptr) {
+        PointerEvent cancel = event;
+        cancel.phase = PointerPhase::cancel;
+        _captured->handlePointer(cancel, event.position - _captured->globalOffset());
+      }
+      _captured = nullptr;
+      break;
+  }
+  updateHover(path);
+}
+
+void ViewTree::updateHover(const std::vector<Node*>& path) {
+  std::vector<Node*> hovered;
+  for (Node* node : path) {
+    if (node->wantsHover()) hovered.push_back(node);
+  }
+  // Copy: a hover callback may rebuild and drop nodes, which calls forget() on this list.
+  const std::vector<Node*> previous = _hovered;
+  _hovered = hovered;
+  for (Node* node : previous) {
+    if (std::find(hovered.begin(), hovered.end(), node) == hovered.end()) node->setHovered(false);
+  }
+  for (Node* node : hovered) {
+    if (std::find(previous.begin(), previous.end(), node) == previous.end()) node->setHovered(true);
+  }
+}
+
+void ViewTree::dispatchKey(const KeyEvent& event) {
+  if (event.key == KeyCode::tab) {
+    if (event.pressed) moveFocus(event.shift);
+    return;
+  }
+  if (_focused != nullptr) _focused->handleKey(event);
+}
+
+void ViewTree::setFocus(Node* node) {
+  if (node == _focused) return;
+  Node* previous = std::exchange(_focused, node);
+  if (previous != nullptr) previous->setFocused(false);
+  if (node != nullptr) node->setFocused(true);
+}
+
+void ViewTree::moveFocus(bool backwards) {
+  std::vector<Node*> order;
+  const auto collect = [&order](auto& self, Node& node) -> void {
+    if (node.focusable()) order.push_back(&node);
+    for (Node* child : node.children()) self(self, *child);
+  };
+  if (Node* root = rootNode()) collect(collect, *root);
+  if (order.empty()) return;
+  const auto current = std::find(order.begin(), order.end(), _focused);
+  std::size_t index = 0;
+  if (current == order.end()) {
+    index = backwards ? order.size() - 1 : 0;
+  } else {
+    const std::size_t at = static_cast<std::size_t>(current - order.begin());
+    index = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+  }
+  setFocus(order[index]);
+}
+
+void ViewTree::setTitle(std::string title) {
+  if (title == _title) return;
+  _title = std::move(title);
+  if (onTitleChanged) onTitleChanged(_title);
+}
+
+void ViewTree::forget(Node& node) {
+  if (_captured == &node) _captured = nullptr;
+  if (_focused == &node) _focused = nullptr;
+  std::erase(_hovered, &node);
+}
+
+void runApp(Child app) {
+  ViewTree* tree = ViewTree::current();
+  BRISK_ASSERT(tree != nullptr, "runApp() found no window. Create the window host or a headless host first.");
+  tree->scheduler().post([tree, app = std::move(app)] { tree->attach(app); });
+  tree->scheduler().post([tree] { tree->requestFrame(); });
+}
+
+}  // namespace brisk

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/build_owner.h"
+#include "core/platform_settings.h"
+#include "core/scheduler.h"
+#include "render/input.h"
+#include "render/node.h"
+
+namespace brisk {
+
+class Element;
+class Surface;
+
+/// The window's view tree: the root element, its nodes, and the frame that builds, lays out and paints
+/// them. Hosts create one per window and feed it input, size changes and platform settings.
+class ViewTree {
+ public:
+  ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0, PlatformSettings settings = {});
+  ViewTree(const ViewTree&) = delete;
+  ViewTree& operator=(const ViewTree&) = delete;
+  ~ViewTree();
+
+  /// The tree that runApp() hands its view to. The host sets it when it creates its window.
+  static ViewTree* current();
+  static void setCurrent(ViewTree* tree);
+
+  /// Makes `app` the root view and builds it. Replaces any previous root, state included.
+  void attach(Child app);
+  /// Takes the root view down, disposing of every state.
+  void detach();
+  bool attached() const { return _root != nullptr; }
+
+  Scheduler& scheduler() const { return _scheduler; }
+  BuildOwner& buildOwner() { return _buildOwner; }
+  Element* rootElement() const { return _root.get(); }
+  Node* rootNode() const;
+
+  Size logicalSize() const { return _logicalSize; }
+  double devicePixelRatio() const { return _devicePixelRatio; }
+  /// The window changed size or moved to a screen of another pixel ratio; everything is repainted.
+  void resize(Size logicalSize, double devicePixelRatio);
+
+  const PlatformSettings& platformSettings() const { return _settings; }
+  /// Only the views that looked the settings up are rebuilt.
+  void setPlatformSettings(PlatformSettings settings);
+
+  /// Asks for a frame through the scheduler.
+  void requestFrame() { _scheduler.requestFrame(); }
+  /// Runs a frame: tickers, rebuilds, layout, and painting of what changed into `surface`. Returns the
+  /// repainted area in logical pixels (empty when nothing changed).
+  Rect drawFrame(Surface& surface);
+  /// The area repainted by the last frame, in logical pixels.
+  Rect lastDamage() const { return _lastDamage; }
+  /// Marks an area of the window, in logical pixels, for repainting at the next frame.
+  void addDamage(const Rect& area);
+
+  void dispatchPointer(const PointerEvent& event);
+  void dispatchKey(const KeyEvent& event);
+  Node* focusedNode() const { return _focused; }
+  /// Moves keyboard focus to `node` (or clears it with nullptr).
+  void setFocus(Node* node);
+
+  const std::string& title() const { return _title; }
+  /// Sets the window title; the host is told through onTitleChanged.
+  void setTitle(std::string title);
+  std::function<void(const std::string&)> onTitleChanged;
+
+  /// Called by a node that is going away, so no event reaches it afterwards.
+  void forget(Node& node);
+
+ private:
+  Child rootView() const;
+  Rect collectDamage(Node& node, Point origin);
+  void updateHover(const std::vector<Node*>& path);
+  void moveFocus(bool backwards);
+
+  Scheduler& _scheduler;
+  BuildOwner _buildOwner;
+  Size _logicalSize;
+  double _devicePixelRatio;
+  PlatformSettings _settings;
+  Child _app;
+  std::unique_ptr<Element> _root;
+  Rect _damage;
+  Rect _lastDamage;
+  std::string _title;
+  Node* _captured = nullptr;
+  Node* _focused = nullptr;
+  std::vector<Node*> _hovered;
+};
+
+/// Hands `app` to the current view tree: schedules attaching it as the root and then a first frame on the
+/// event loop, and returns at once. Nothing is built until the loop runs those tasks.
+void runApp(Child app);
+
+}  // namespace brisk
