@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace brisk::plugins::portal {
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GVariantUnref {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+struct GErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+struct GMainContextUnref {
+  void operator()(GMainContext* context) const { g_main_context_unref(context); }
+};
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using GMainContextPtr = std::unique_ptr<GMainContext, GMainContextUnref>;
+using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+}  // namespace brisk::plugins::portal
