@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/assert.h"
 #include "core/element.h"
 #include "render/canvas.h"
+#include "render/error_box.h"
 #include "render/render_view.h"
 #include "render/surface.h"
 
@@ -32,7 +34,9 @@ ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRat
       _buildOwner([this] { requestFrame(); }),
       _logicalSize(logicalSize),
       _devicePixelRatio(devicePixelRatio),
-      _settings(std::move(settings)) {}
+      _settings(std::move(settings)) {
+  _buildOwner.setErrorViewFactory([](const std::string& message) { return Child(ErrorBox(message)); });
+}
 
 ViewTree::~ViewTree() {
   detach();

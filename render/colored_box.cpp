@@ -1,0 +1,46 @@
+#include "render/colored_box.h"
+
+#include "render/canvas.h"
+
+namespace brisk {
+namespace {
+
+class ColoredBoxNode final : public Node {
+ public:
+  ColoredBoxNode(Color color, double cornerRadius) : _color(color), _cornerRadius(cornerRadius) {}
+
+  void setFill(Color color, double cornerRadius) {
+    if (color == _color && cornerRadius == _cornerRadius) return;
+    _color = color;
+    _cornerRadius = cornerRadius;
+    markNeedsPaint();
+  }
+
+ protected:
+  Size performLayout(const Constraints& constraints) override {
+    // With no child, take all the space offered: a coloured box is usually a background.
+    if (children().empty()) return constraints.biggest();
+    return Node::performLayout(constraints);
+  }
+
+  void paintSelf(Canvas& canvas, Point origin) override {
+    const Rect box = Rect::fromOriginSize(origin, size());
+    if (_cornerRadius > 0) {
+      canvas.fillRoundRect(box, _cornerRadius, _color);
+    } else {
+      canvas.fillRect(box, _color);
+    }
+  }
+
+ private:
+  Color _color;
+  double _cornerRadius;
+};
+
+}  // namespace
+
+std::unique_ptr<Node> ColoredBox::createNode() const { return std::make_unique<ColoredBoxNode>(_color, _cornerRadius); }
+
+void ColoredBox::updateNode(Node& node) const { static_cast<ColoredBoxNode&>(node).setFill(_color, _cornerRadius); }
+
+}  // namespace brisk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "render/render_view.h"
+
+namespace brisk {
+
+/// Insets its child by the given space on each side.
+class Padding final : public SingleChildRenderView {
+ public:
+  Padding(EdgeInsets padding, Child child) : SingleChildRenderView(std::move(child)), _padding(padding) {}
+
+  std::unique_ptr<Node> createNode() const override;
+  void updateNode(Node& node) const override;
+
+ private:
+  EdgeInsets _padding;
+};
+
+}  // namespace brisk

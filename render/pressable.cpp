@@ -1,0 +1,114 @@
+#include "render/pressable.h"
+
+#include "core/scheduler.h"
+#include "render/view_tree.h"
+
+namespace brisk {
+namespace {
+
+class PressableNode final : public Node {
+ public:
+  PressableNode(PressHandlers handlers, Pressable::Options options) { configure(std::move(handlers), std::move(options)); }
+  ~PressableNode() override { cancelLongPressTimer(); }
+
+  void configure(PressHandlers handlers, Pressable::Options options) {
+    _handlers = std::move(handlers);
+    if (!options.enabled && _pressing) endPress();
+    _enabled = options.enabled;
+    _focusable = options.focusable;
+    setSemantics(std::move(options.semanticLabel), options.role);
+  }
+
+  bool handlesPointer() const override { return _enabled; }
+  bool wantsHover() const override { return _enabled; }
+  bool focusable() const override { return _enabled && _focusable; }
+
+  void setHovered(bool hovered) override {
+    if (_handlers.onHover) _handlers.onHover(hovered);
+  }
+
+  void setFocused(bool focused) override {
+    if (_handlers.onFocus) _handlers.onFocus(focused);
+  }
+
+  bool handleKey(const KeyEvent& event) override {
+    if (!_enabled || !event.pressed || (event.key != KeyCode::enter && event.key != KeyCode::space)) return false;
+    if (_handlers.onTap) _handlers.onTap();
+    return true;
+  }
+
+  void handlePointer(const PointerEvent& event, Point local) override {
+    const bool inside = Rect{0, 0, size().width, size().height}.contains(local);
+    switch (event.phase) {
+      case PointerPhase::down:
+        startPress(local);
+        break;
+      case PointerPhase::move:
+        if (_pressing && !inside && !_longPressed) endPress();  // dragged out: no tap
+        break;
+      case PointerPhase::up: {
+        if (!_pressing) break;
+        const bool longPressed = _longPressed;
+        endPress();
+        if (longPressed) {
+          if (_handlers.onLongPressEnd) _handlers.onLongPressEnd();
+        } else if (inside && _handlers.onTap) {
+          _handlers.onTap();
+        }
+        break;
+      }
+      case PointerPhase::cancel:
+      case PointerPhase::leave:
+        if (_pressing) {
+          const bool longPressed = _longPressed;
+          endPress();
+          if (longPressed && _handlers.onLongPressEnd) _handlers.onLongPressEnd();
+        }
+        break;
+    }
+  }
+
+ private:
+  void startPress(Point local) {
+    _pressing = true;
+    _longPressed = false;
+    if (ViewTree* owner = tree()) {
+      _timerScheduler = &owner->scheduler();
+      _longPressTimer = _timerScheduler->startTimer(kLongPressTimeout, [this] {
+        _longPressTimer = 0;
+        _longPressed = true;
+        if (_handlers.onLongPress) _handlers.onLongPress();
+      });
+    }
+    if (_handlers.onPressStart) _handlers.onPressStart(local);
+  }
+
+  void endPress() {
+    _pressing = false;
+    _longPressed = false;
+    cancelLongPressTimer();
+    if (_handlers.onPressEnd) _handlers.onPressEnd();
+  }
+
+  void cancelLongPressTimer() {
+    if (_longPressTimer == 0) return;
+    _timerScheduler->cancelTimer(_longPressTimer);
+    _longPressTimer = 0;
+  }
+
+  PressHandlers _handlers;
+  bool _enabled = true;
+  bool _focusable = true;
+  bool _pressing = false;
+  bool _longPressed = false;
+  Scheduler::TimerId _longPressTimer = 0;
+  Scheduler* _timerScheduler = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Node> Pressable::createNode() const { return std::make_unique<PressableNode>(_handlers, _options); }
+
+void Pressable::updateNode(Node& node) const { static_cast<PressableNode&>(node).configure(_handlers, _options); }
+
+}  // namespace brisk

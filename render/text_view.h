@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/stateless_view.h"
+#include "render/render_view.h"
+#include "render/text.h"
+
+namespace brisk {
+
+/// A run of text. Without a style it takes the default text style above it; either way the platform's
+/// text scale applies.
+class Text final : public StatelessView {
+ public:
+  explicit Text(std::string text, std::optional<TextStyle> style = std::nullopt)
+      : _text(std::move(text)), _style(std::move(style)) {}
+
+  Child build(BuildContext& context) const override;
+
+  const std::string& text() const { return _text; }
+
+ private:
+  std::string _text;
+  std::optional<TextStyle> _style;
+};
+
+/// Text in an exact style, with nothing looked up. Text builds one; icons use it directly.
+class RawText final : public RenderView {
+ public:
+  RawText(std::string text, TextStyle style) : _text(std::move(text)), _style(std::move(style)) {}
+
+  std::unique_ptr<Node> createNode() const override;
+  void updateNode(Node& node) const override;
+
+ private:
+  std::string _text;
+  TextStyle _style;
+};
+
+}  // namespace brisk
