@@ -57,11 +57,13 @@ class Canvas {
 
   void fillRect(const Rect& rect, Color color);
   void fillRoundRect(const Rect& rect, double radius, Color color);
+  /// Outlines `rect` with a line `width` thick that lies inside it, as a border does.
   void strokeRoundRect(const Rect& rect, double radius, double width, Color color);
   void fillCircle(Point center, double radius, Color color);
   void fillPath(const Path& path, Color color);
   void strokePath(const Path& path, double width, Color color);
-  /// Paints the shadow of a rounded box (the box itself is not painted).
+  /// Paints the shadow of a rounded box (the box itself is not painted, and the shadow also lies under it,
+  /// so paint the box on top). The blur is Gaussian with a standard deviation of half the blur radius.
   void drawShadow(const Rect& box, double radius, const BoxShadow& shadow);
   /// Paints laid-out text with its top-left corner at `origin`.
   void drawText(const TextLayout& text, Point origin);
@@ -74,6 +76,7 @@ class Canvas {
 
  private:
   cairo_t* _cairo;
+  std::vector<double> _opacities;  // one per open beginOpacity()
 };
 
 }  // namespace brisk

@@ -24,7 +24,8 @@ class Surface {
 
   int width() const { return _width; }
   int height() const { return _height; }
-  /// The pixel at (x, y), unpremultiplied.
+  /// The pixel at (x, y) in device pixels, unpremultiplied. A lent buffer's alpha is not trusted (it may be
+  /// a window's XRGB buffer), so its pixels read as opaque.
   Color pixel(int x, int y) const;
   /// Writes the buffer as a PNG; throws std::runtime_error when that fails.
   void writePng(const std::string& path) const;
@@ -34,6 +35,7 @@ class Surface {
   cairo_surface_t* _surface;
   int _width;
   int _height;
+  bool _ownsPixels;
 };
 
 }  // namespace brisk

@@ -1,0 +1,147 @@
+#include "render/text.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "render/canvas.h"
+
+namespace brisk {
+namespace {
+
+struct GObjectDeleter {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
+
+int pangoUnits(double logicalPixels) {
+  return static_cast<int>(std::lround(logicalPixels * PANGO_SCALE));
+}
+
+PangoFontMap* sharedFontMap() {
+  // Per thread, as Pango font maps are not thread-safe.
+  thread_local const GObjectPtr<PangoFontMap> fontMap = [] {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    if (map == nullptr) throw std::runtime_error("cannot open the font map (is fontconfig set up?)");
+    return GObjectPtr<PangoFontMap>(map);
+  }();
+  return fontMap.get();
+}
+
+/// One context per device pixel ratio, all with the same pinned font options: no hinting and unhinted,
+/// unrounded positions make glyph outlines scale exactly, so text looks alike on every machine and ratio.
+PangoContext* sharedContext(double devicePixelRatio) {
+  thread_local std::map<double, GObjectPtr<PangoContext>> contexts;
+  auto& context = contexts[devicePixelRatio];
+  if (!context) {
+    context.reset(pango_font_map_create_context(sharedFontMap()));
+    cairo_font_options_t* options = cairo_font_options_create();
+    if (cairo_font_options_status(options) != CAIRO_STATUS_SUCCESS) {
+      throw std::runtime_error("cannot create font options: out of memory");
+    }
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context.get(), options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context.get(), 96);
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+    // Glyphs are rasterised for device pixels; layout coordinates stay logical.
+    PangoMatrix matrix = PANGO_MATRIX_INIT;
+    pango_matrix_scale(&matrix, devicePixelRatio, devicePixelRatio);
+    pango_context_set_matrix(context.get(), &matrix);
+  }
+  return context.get();
+}
+
+void applyFont(PangoLayout* layout, const TextStyle& style) {
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, style.family.c_str());
+  pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+  pango_font_description_set_weight(font, static_cast<PangoWeight>(style.weight));
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+}
+
+void applySpacing(PangoLayout* layout, const TextStyle& style) {
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (style.letterSpacing != 0) {
+    pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(pangoUnits(style.letterSpacing)));
+  }
+  if (style.lineHeight > 0) {
+    pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(pangoUnits(style.lineHeight)));
+  }
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+}
+
+}  // namespace
+
+struct TextLayout::Impl {
+  GObjectPtr<PangoLayout> layout;
+  TextStyle style;
+  Size size;
+};
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, double maxWidth,
+                       double devicePixelRatio)
+    : _impl(std::make_unique<Impl>()) {
+  _impl->style = style;
+  _impl->layout.reset(pango_layout_new(sharedContext(devicePixelRatio)));
+  PangoLayout* layout = _impl->layout.get();
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  applyFont(layout, style);
+  applySpacing(layout, style);
+  if (std::isfinite(maxWidth)) {
+    pango_layout_set_width(layout, pangoUnits(maxWidth));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  }
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  _impl->size = {static_cast<double>(logical.width) / PANGO_SCALE,
+                 static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+TextLayout::TextLayout(TextLayout&&) noexcept = default;
+TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
+TextLayout::~TextLayout() = default;
+
+Size TextLayout::size() const {
+  return _impl->size;
+}
+
+const TextStyle& TextLayout::style() const {
+  return _impl->style;
+}
+
+// Here rather than in canvas.cpp: it is the one place that needs the Pango layout behind TextLayout.
+void Canvas::drawText(const TextLayout& text, Point origin) {
+  const Color color = text.style().color;
+  cairo_move_to(_cairo, origin.x, origin.y);
+  cairo_set_source_rgba(_cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                        color.alpha() / 255.0);
+  pango_cairo_show_layout(_cairo, text._impl->layout.get());
+}
+
+bool fontFamilyAvailable(std::string_view family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (pattern == nullptr || objects == nullptr)
+    throw std::runtime_error("cannot query fontconfig: out of memory");
+  const std::string name(family);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  const bool found = fonts != nullptr && fonts->nfont > 0;
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace brisk
