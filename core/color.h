@@ -9,7 +9,8 @@ struct Color {
   std::uint32_t argb = 0;
 
   constexpr Color() = default;
-  constexpr explicit Color(std::uint32_t value) : argb(value) {}
+  /// From 0xAARRGGBB, as colour roles and literals are written.
+  constexpr Color(std::uint32_t value) : argb(value) {}  // NOLINT: implicit so a role value is a colour
 
   constexpr int alpha() const { return static_cast<int>(argb >> 24); }
   constexpr int red() const { return static_cast<int>((argb >> 16) & 0xFF); }

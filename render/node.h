@@ -56,6 +56,9 @@ class Node {
   /// True for nodes that take pointer events; the deepest one under a press captures the pointer.
   virtual bool handlesPointer() const { return false; }
   virtual void handlePointer(const PointerEvent& event, Point local) { (void)event, (void)local; }
+  /// True for nodes that watch presses on them (down, moves, up) without taking the pointer.
+  virtual bool observesPointer() const { return false; }
+  virtual void observePointer(const PointerEvent& event, Point local) { (void)event, (void)local; }
   virtual bool wantsHover() const { return false; }
   virtual void setHovered(bool hovered) { (void)hovered; }
   virtual bool focusable() const { return false; }

@@ -30,12 +30,12 @@ constexpr Color kWindowBackground{0xFFFFFFFF};
 }  // namespace
 
 ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio, PlatformSettings settings)
-    : _scheduler(scheduler),
-      _buildOwner([this] { requestFrame(); }),
+    : BuildOwner([this] { requestFrame(); }),
+      _scheduler(scheduler),
       _logicalSize(logicalSize),
       _devicePixelRatio(devicePixelRatio),
       _settings(std::move(settings)) {
-  _buildOwner.setErrorViewFactory([](const std::string& message) { return Child(ErrorBox(message)); });
+  setErrorViewFactory([](const std::string& message) { return Child(ErrorBox(message)); });
 }
 
 ViewTree::~ViewTree() {
@@ -47,6 +47,12 @@ ViewTree* ViewTree::current() { return gCurrent; }
 
 void ViewTree::setCurrent(ViewTree* tree) { gCurrent = tree; }
 
+ViewTree& ViewTree::of(BuildContext& context) {
+  auto* tree = dynamic_cast<ViewTree*>(&context.owner());
+  BRISK_ASSERT(tree != nullptr, "This element is not in a view tree. Mount views through ViewTree::attach().");
+  return *tree;
+}
+
 Child ViewTree::rootView() const { return WindowRoot(Platform(_settings, _app)); }
 
 void ViewTree::attach(Child app) {
@@ -54,7 +60,7 @@ void ViewTree::attach(Child app) {
   _app = std::move(app);
   const Child view = rootView();
   _root = view->createElement();
-  _root->mount(nullptr, _buildOwner, view);
+  _root->mount(nullptr, *this, view);
   rootNode()->_tree = this;
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
   requestFrame();
@@ -66,6 +72,7 @@ void ViewTree::detach() {
   _root.reset();
   _app = Child();
   _captured = nullptr;
+  _observers.clear();
   _focused = nullptr;
   _hovered.clear();
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
@@ -105,7 +112,7 @@ Rect ViewTree::collectDamage(Node& node, Point origin) {
 
 Rect ViewTree::drawFrame(Surface& surface) {
   _scheduler.beginFrame(_scheduler.now());
-  _buildOwner.buildDirtyElements();
+  buildDirtyElements();
   Node* root = rootNode();
   if (root != nullptr) {
     root->layout(Constraints::tight(_logicalSize));
@@ -140,33 +147,47 @@ void ViewTree::dispatchPointer(const PointerEvent& event) {
   if (root != nullptr && event.phase != PointerPhase::leave) root->hitTest(event.position, path);
   const auto deliver = [&event](Node& target) { target.handlePointer(event, event.position - target.globalOffset()); };
 
+  const auto observe = [this](const PointerEvent& e) {
+    // Copy: an observer may rebuild and drop nodes, which calls forget() on the list.
+    const std::vector<Node*> observers = _observers;
+    for (Node* node : observers) {
+      if (std::find(_observers.begin(), _observers.end(), node) != _observers.end()) {
+        node->observePointer(e, e.position - node->globalOffset());
+      }
+    }
+  };
+
   switch (event.phase) {
     case PointerPhase::down:
       _captured = nullptr;
+      _observers.clear();
       for (Node* node : path) {
-        if (node->handlesPointer()) {
-          _captured = node;
-          break;
-        }
+        if (_captured == nullptr && node->handlesPointer()) _captured = node;
+        if (node->observesPointer()) _observers.push_back(node);
       }
       if (_captured != nullptr) deliver(*_captured);
+      observe(event);
       break;
     case PointerPhase::move:
       if (_captured != nullptr) deliver(*_captured);
+      observe(event);
       break;
     case PointerPhase::up:
     case PointerPhase::cancel:
       if (_captured != nullptr) deliver(*_captured);
+      observe(event);
       _captured = nullptr;
+      _observers.clear();
       break;
-    case PointerPhase::leave:
-      if (_captured != nullptr) {
-        PointerEvent cancel = event;
-        cancel.phase = PointerPhase::cancel;
-        _captured->handlePointer(cancel, event.position - _captured->globalOffset());
-      }
+    case PointerPhase::leave: {
+      PointerEvent cancel = event;
+      cancel.phase = PointerPhase::cancel;
+      if (_captured != nullptr) _captured->handlePointer(cancel, event.position - _captured->globalOffset());
+      observe(cancel);
       _captured = nullptr;
+      _observers.clear();
       break;
+    }
   }
   updateHover(path);
 }
@@ -230,6 +251,7 @@ void ViewTree::setTitle(std::string title) {
 void ViewTree::forget(Node& node) {
   if (_captured == &node) _captured = nullptr;
   if (_focused == &node) _focused = nullptr;
+  std::erase(_observers, &node);
   std::erase(_hovered, &node);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/build_owner.h"
+#include "core/element.h"
 #include "core/platform_settings.h"
 #include "core/scheduler.h"
 #include "render/input.h"
@@ -17,8 +18,9 @@ class Element;
 class Surface;
 
 /// The window's view tree: the root element, its nodes, and the frame that builds, lays out and paints
-/// them. Hosts create one per window and feed it input, size changes and platform settings.
-class ViewTree {
+/// them. Hosts create one per window and feed it input, size changes and platform settings. It is the
+/// build owner of its elements, so a build can reach its window through the context.
+class ViewTree : public BuildOwner {
  public:
   ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0, PlatformSettings settings = {});
   ViewTree(const ViewTree&) = delete;
@@ -28,6 +30,8 @@ class ViewTree {
   /// The tree that runApp() hands its view to. The host sets it when it creates its window.
   static ViewTree* current();
   static void setCurrent(ViewTree* tree);
+  /// The tree that `context` belongs to.
+  static ViewTree& of(BuildContext& context);
 
   /// Makes `app` the root view and builds it. Replaces any previous root, state included.
   void attach(Child app);
@@ -36,7 +40,7 @@ class ViewTree {
   bool attached() const { return _root != nullptr; }
 
   Scheduler& scheduler() const { return _scheduler; }
-  BuildOwner& buildOwner() { return _buildOwner; }
+  BuildOwner& buildOwner() { return *this; }
   Element* rootElement() const { return _root.get(); }
   Node* rootNode() const;
 
@@ -80,7 +84,6 @@ class ViewTree {
   void moveFocus(bool backwards);
 
   Scheduler& _scheduler;
-  BuildOwner _buildOwner;
   Size _logicalSize;
   double _devicePixelRatio;
   PlatformSettings _settings;
@@ -90,6 +93,7 @@ class ViewTree {
   Rect _lastDamage;
   std::string _title;
   Node* _captured = nullptr;
+  std::vector<Node*> _observers;  // nodes that watch the current press without taking it
   Node* _focused = nullptr;
   std::vector<Node*> _hovered;
 };
