@@ -267,6 +267,11 @@ void Canvas::clipRect(const Rect& rect) {
   cairo_clip(_cairo);
 }
 
+void Canvas::clipRoundRect(const Rect& rect, double radius) {
+  roundRectPath(_cairo, rect, radius);
+  cairo_clip(_cairo);
+}
+
 Rect Canvas::clipBounds() const {
   double x1 = 0;
   double y1 = 0;

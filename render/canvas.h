@@ -52,6 +52,8 @@ class Canvas {
   void translate(Point by);
   void scale(double factor);
   void clipRect(const Rect& rect);
+  /// Narrows the clip to a rounded rectangle, e.g. to keep a ripple inside a rounded container.
+  void clipRoundRect(const Rect& rect, double radius);
   /// The clip in logical pixels; painting outside it can be skipped.
   Rect clipBounds() const;
 
