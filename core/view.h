@@ -16,7 +16,6 @@ class View {
  public:
   constexpr View() = default;
   constexpr explicit View(Key key) : _key(key) {}
-  constexpr virtual ~View() = default;
 
   /// Creates the element that keeps this kind of view on screen.
   virtual std::unique_ptr<Element> createElement() const = 0;
@@ -24,6 +23,9 @@ class View {
   constexpr Key key() const { return _key; }
 
  protected:
+  // Not virtual, so that a view can be a constant expression. Views are only ever destroyed through
+  // their own type: a Child made from a temporary deletes it as what it was created as.
+  constexpr ~View() = default;
   constexpr View(const View&) = default;
   constexpr View(View&&) = default;
   View& operator=(const View&) = delete;

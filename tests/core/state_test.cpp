@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "test_views.h"
+
+namespace brisk::test {
+namespace {
+
+/// A counter whose state the tests reach through the element.
+class Counter final : public StatefulView {
+ public:
+  explicit Counter(Child content = {}, Key key = {}) : StatefulView(key), child(std::move(content)) {}
+  std::shared_ptr<StateBase> createState() const override;
+  Child child;
+};
+
+class CounterState final : public State<Counter> {
+ public:
+  Child build(BuildContext&) override {
+    if (gLog) gLog->entries.push_back("counter=" + std::to_string(value));
+    if (throwOnBuild) throw std::runtime_error("the count is cursed");
+    if (changeStateInBuild) setState([] {});
+    return view().child;
+  }
+  void dispose() override { disposed = true; }
+
+  int value = 0;
+  bool disposed = false;
+  bool throwOnBuild = false;
+  bool changeStateInBuild = false;
+};
+
+std::shared_ptr<StateBase> Counter::createState() const { return std::make_shared<CounterState>(); }
+
+CounterState& stateOf(Element* element) {
+  return static_cast<CounterState&>(dynamic_cast<StatefulElement&>(*element).state());
+}
+
+/// Rebuilds its child list from a plain value, so tests can change the tree's shape.
+class Switcher final : public StatefulView {
+ public:
+  std::shared_ptr<StateBase> createState() const override;
+};
+
+class SwitcherState final : public State<Switcher> {
+ public:
+  Child build(BuildContext&) override { return content; }
+  void show(Child next) {
+    setState([&] { content = std::move(next); });
+  }
+  Child content;
+};
+
+std::shared_ptr<StateBase> Switcher::createState() const { return std::make_shared<SwitcherState>(); }
+
+TEST(StateTest, SeveralChangesBeforeAFrameGiveOneRebuildShowingTheirTotal) {
+  Harness h;
+  h.mount(Counter());
+  CounterState& state = stateOf(h.root.get());
+  h.log.entries.clear();
+
+  for (int i = 0; i < 3; ++i) state.setState([&] { ++state.value; });
+
+  EXPECT_EQ(state.value, 3) << "the change runs at once";
+  EXPECT_TRUE(h.log.entries.empty()) << "nothing is rebuilt before the frame";
+  EXPECT_EQ(h.framesRequested, 1);
+  h.frame();
+  EXPECT_EQ(h.log.entries, std::vector<std::string>{"counter=3"});
+  h.frame();
+  EXPECT_EQ(h.log.entries.size(), 1u) << "a frame with nothing dirty builds nothing";
+}
+
+TEST(StateTest, StateSurvivesWhenTheParentRebuildsWithTheSameTypeAndKey) {
+  Harness h;
+  h.mount(Switcher());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  switcher.show(Counter(Probe("a")));
+  h.frame();
+  CounterState* before = &stateOf(h.find<Counter>());
+  before->value = 41;
+
+  switcher.show(Counter(Probe("b")));
+  h.frame();
+
+  EXPECT_EQ(&stateOf(h.find<Counter>()), before);
+  EXPECT_EQ(before->value, 41);
+  EXPECT_EQ(h.log.entries.back(), "b") << "the kept state builds with the new configuration";
+}
+
+TEST(StateTest, ADifferentKeyReplacesTheStateAndDisposesTheOld) {
+  Harness h;
+  h.mount(Switcher());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  switcher.show(Counter({}, Key("first")));
+  h.frame();
+  auto old = dynamic_cast<StatefulElement&>(*h.find<Counter>()).sharedState();
+
+  switcher.show(Counter({}, Key("second")));
+  h.frame();
+
+  EXPECT_NE(&stateOf(h.find<Counter>()), old.get());
+  EXPECT_TRUE(static_cast<CounterState&>(*old).disposed);
+  EXPECT_FALSE(old->mounted());
+}
+
+constexpr Probe kConstantProbe("constant");
+
+TEST(StateTest, AConstantChildIsNotRebuiltButATemporaryOneIs) {
+  Harness h;
+  h.mount(Switcher());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  for (int frame = 0; frame < 3; ++frame) {
+    // Every frame describes both children afresh, as a build does.
+    switcher.show(Wrapper(Child(Wrapper(kConstantProbe))));
+    h.frame();
+  }
+  switcher.show(Wrapper(Child(Wrapper(Probe("temporary")))));
+  h.frame();
+  switcher.show(Wrapper(Child(Wrapper(Probe("temporary")))));
+  h.frame();
+
+  EXPECT_EQ(h.log.count("constant"), 1);
+  EXPECT_EQ(h.log.count("temporary"), 2);
+}
+
+constexpr SharedReader kReader("reader");
+constexpr Chain kBystander("bystander", kReader);
+
+TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
+  Harness h;
+  h.mount(Switcher());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  switcher.show(Shared(1, kBystander));
+  h.frame();
+  h.log.entries.clear();
+
+  switcher.show(Shared(2, kBystander));
+  h.frame();
+  EXPECT_EQ(h.log.entries, std::vector<std::string>{"reader=2"}) << "the bystander between them is not rebuilt";
+
+  switcher.show(Shared(2, kBystander));
+  h.frame();
+  EXPECT_EQ(h.log.entries.size(), 1u) << "equal data rebuilds nobody";
+}
+
+TEST(StateTest, ABuildThatThrowsIsReportedAndShownAsAnErrorAndLaterFramesWork) {
+  Harness h;
+  h.owner.setErrorViewFactory([](const std::string&) { return Child(Probe("error-box")); });
+  h.mount(Counter());
+  CounterState& state = stateOf(h.root.get());
+
+  testing::internal::CaptureStderr();
+  state.setState([&] { state.throwOnBuild = true; });
+  h.frame();
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(stderrText.find("brisk::test::(anonymous namespace)::Counter"), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("the count is cursed"), std::string::npos) << stderrText;
+  EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << "one line per failed build";
+  EXPECT_EQ(h.log.count("error-box"), 1);
+
+  state.setState([&] { state.throwOnBuild = false, state.value = 7; });
+  h.frame();
+  EXPECT_EQ(h.log.entries.back(), "counter=7");
+}
+
+using StateDeathTest = testing::Test;
+
+TEST(StateDeathTest, ChangingADisposedStateFailsWithAHint) {
+  std::shared_ptr<StateBase> kept;
+  {
+    Harness h;
+    h.mount(Counter());
+    kept = dynamic_cast<StatefulElement&>(*h.root).sharedState();
+  }
+  EXPECT_DEATH(kept->setState([] {}), "left the tree. Check mounted\\(\\) first");
+}
+
+TEST(StateDeathTest, ChangingStateDuringABuildFailsWithAHint) {
+  Harness h;
+  h.mount(Counter());
+  CounterState& state = stateOf(h.root.get());
+  state.setState([&] { state.changeStateInBuild = true; });
+  EXPECT_DEATH(h.frame(), "during a build");
+}
+
+}  // namespace
+}  // namespace brisk::test
