@@ -1,8 +1,9 @@
 # One place for the flags every target shares, so a library, a tool and a test build alike.
 
 function(brisk_set_warnings target)
+  # Options structs are filled with designated initializers that leave defaults out on purpose.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wno-sign-conversion)
+                                           -Wno-sign-conversion -Wno-missing-field-initializers)
   if(BRISK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

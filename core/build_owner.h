@@ -16,6 +16,9 @@ class BuildOwner {
  public:
   /// `requestFrame` is called whenever an element becomes dirty, so that a frame follows.
   explicit BuildOwner(std::function<void()> requestFrame);
+  BuildOwner(const BuildOwner&) = delete;
+  BuildOwner& operator=(const BuildOwner&) = delete;
+  virtual ~BuildOwner() = default;
 
   void scheduleBuildFor(Element& element);
   /// Rebuilds every dirty element, shallowest first. Elements dirtied meanwhile are rebuilt too.
