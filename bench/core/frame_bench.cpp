@@ -1,0 +1,59 @@
+// What one press costs inside the toolkit: state change, rebuild, layout and paint of a small screen.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "core/scheduler.h"
+#include "examples/plain_counter.h"
+#include "render/surface.h"
+#include "render/view_tree.h"
+
+namespace brisk {
+namespace {
+
+examples::PlainCounterState& findCounter(Element& root) {
+  examples::PlainCounterState* found = nullptr;
+  std::function<void(Element&)> visit = [&](Element& element) {
+    if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
+      found = dynamic_cast<examples::PlainCounterState*>(&stateful->state());
+    }
+    if (found == nullptr) element.visitChildren(visit);
+  };
+  visit(root);
+  return *found;
+}
+
+void BM_StateChangeToPaintedFrame(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0));
+  Scheduler scheduler;
+  ViewTree tree(scheduler, {800, 600}, ratio);
+  Surface surface(static_cast<int>(800 * ratio), static_cast<int>(600 * ratio));
+  tree.attach(examples::PlainCounter());
+  tree.drawFrame(surface);
+  examples::PlainCounterState& counter = findCounter(*tree.rootElement());
+
+  for (auto _ : state) {
+    counter.increment();
+    const Rect damage = tree.drawFrame(surface);
+    benchmark::DoNotOptimize(damage);
+  }
+  state.counters["damage_px"] = tree.lastDamage().width * tree.lastDamage().height * ratio * ratio;
+}
+BENCHMARK(BM_StateChangeToPaintedFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_FullFirstFrame(benchmark::State& state) {
+  Scheduler scheduler;
+  Surface surface(800, 600);
+  for (auto _ : state) {
+    ViewTree tree(scheduler, {800, 600}, 1.0);
+    tree.attach(examples::PlainCounter());
+    benchmark::DoNotOptimize(tree.drawFrame(surface));
+  }
+}
+BENCHMARK(BM_FullFirstFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brisk
+
+BENCHMARK_MAIN();
