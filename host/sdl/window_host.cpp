@@ -1,0 +1,193 @@
+#include "host/sdl/window_host.h"
+
+#include <SDL.h>
+#include <errno.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "core/assert.h"
+#include "host/locale.h"
+#include "host/sdl/appearance_portal.h"
+#include "host/sdl/sdl_input.h"
+
+namespace brisk {
+namespace {
+
+bool gWindowHostExists = false;
+
+bool environmentNamesADisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+SDL_Window* openWindow(Size logicalSize) {
+  // Painting is done on the CPU; a GL context would only cost memory and start-up time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A desktop application, unlike a game, must not keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Hidden until it has the size its pixel ratio calls for, so that it never shows at the wrong size.
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        static_cast<int>(std::lround(logicalSize.width)),
+                                        static_cast<int>(std::lround(logicalSize.height)),
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) throw std::runtime_error(std::string("could not open a window: ") + SDL_GetError());
+  return window;
+}
+
+int millisecondsUntil(TimePoint deadline, TimePoint now) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+  return static_cast<int>(std::clamp<long long>(wait, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+WindowHost::VideoSubsystem::VideoSubsystem() {
+  BRISK_ASSERT(!gWindowHostExists, "Only one WindowHost may exist at a time. Destroy the first one.");
+  if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw NoDisplayError(program_invocation_name);
+  }
+}
+
+WindowHost::VideoSubsystem::~VideoSubsystem() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::WindowDeleter::operator()(SDL_Window* window) const {
+  SDL_DestroyWindow(window);
+}
+
+WindowHost::WindowHost(Size logicalSize)
+    : _window(openWindow(logicalSize)),
+      _scale(windowScale(_window.get())),
+      _tree(_scheduler, logicalSize, _scale.devicePixelRatio, {.locale = localeFromEnvironment()}),
+      _windowSurface(_window.get()),
+      _brightnessEvent(SDL_RegisterEvents(1)) {
+  gWindowHostExists = true;
+  if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
+    SDL_SetWindowSize(_window.get(),
+                      static_cast<int>(std::lround(logicalSize.width * _scale.devicePixelRatio)),
+                      static_cast<int>(std::lround(logicalSize.height * _scale.devicePixelRatio)));
+  }
+  _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
+  _tree.onTitleChanged = [this](const std::string& title) {
+    SDL_SetWindowTitle(_window.get(), title.c_str());
+  };
+  SDL_SetWindowTitle(_window.get(), _tree.title().c_str());
+  ViewTree::setCurrent(&_tree);
+  SDL_ShowWindow(_window.get());
+  askPortalForBrightness();
+}
+
+WindowHost::~WindowHost() {
+  if (_portalReader.joinable()) _portalReader.join();
+  _tree.onTitleChanged = nullptr;
+  gWindowHostExists = false;
+}
+
+void WindowHost::askPortalForBrightness() {
+  if (_brightnessEvent == static_cast<std::uint32_t>(-1)) return;
+  _portalReader = std::jthread([eventType = _brightnessEvent] {
+    if (readPortalBrightness() != Brightness::dark) return;
+    SDL_Event event{};
+    event.type = eventType;
+    SDL_PushEvent(&event);
+  });
+}
+
+Size WindowHost::logicalWindowSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(_window.get(), &width, &height);
+  return {width * _scale.logicalPerUnit(), height * _scale.logicalPerUnit()};
+}
+
+int WindowHost::run() {
+  loop(nullptr, std::nullopt);
+  return 0;
+}
+
+bool WindowHost::runUntil(const std::function<bool()>& done, Duration timeout) {
+  return loop(done, _scheduler.now() + timeout);
+}
+
+bool WindowHost::loop(const std::function<bool()>& done, std::optional<TimePoint> until) {
+  SDL_Event event;
+  while (_open) {
+    while (SDL_PollEvent(&event)) handle(event);
+    _scheduler.runPostedTasks();
+    _scheduler.runDueTimers();
+    if (_scheduler.frameRequested() && (!_lastFrame || _scheduler.now() >= *_lastFrame + kFrameInterval))
+      drawFrame();
+    if (done && done()) return true;
+    if (!_open || (until && _scheduler.now() >= *until)) return false;
+
+    if (const auto wakeUp = nextWakeUp(until)) {
+      const int wait = millisecondsUntil(*wakeUp, _scheduler.now());
+      if (wait > 0 ? SDL_WaitEventTimeout(&event, wait) : SDL_PollEvent(&event)) handle(event);
+    } else if (SDL_WaitEvent(&event)) {
+      handle(event);
+    }
+  }
+  return false;
+}
+
+std::optional<TimePoint> WindowHost::nextWakeUp(std::optional<TimePoint> until) const {
+  if (_scheduler.hasPostedTasks()) return _scheduler.now();
+  std::optional<TimePoint> wakeUp = until;
+  const auto consider = [&wakeUp](TimePoint deadline) {
+    wakeUp = wakeUp ? std::min(*wakeUp, deadline) : deadline;
+  };
+  if (const auto timer = _scheduler.nextTimerDeadline()) consider(*timer);
+  if (_scheduler.frameRequested()) consider(_lastFrame ? *_lastFrame + kFrameInterval : _scheduler.now());
+  return wakeUp;
+}
+
+void WindowHost::drawFrame() {
+  _lastFrame = _scheduler.now();
+  const Rect damage = _tree.drawFrame(_windowSurface.surface());
+  _windowSurface.present(damage, _scale.devicePixelRatio);
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    _open = false;
+  } else if (event.type == _brightnessEvent) {
+    PlatformSettings settings = _tree.platformSettings();
+    settings.brightness = Brightness::dark;
+    _tree.setPlatformSettings(std::move(settings));
+  } else if (const auto pointer = pointerEventFromSdl(event, _scale.logicalPerUnit())) {
+    _tree.dispatchPointer(*pointer);
+  } else if (const auto key = keyEventFromSdl(event)) {
+    _tree.dispatchKey(*key);
+  } else if (event.type == SDL_WINDOWEVENT) {
+    handleWindowEvent(event);
+  }
+}
+
+void WindowHost::handleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      _open = false;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      _scale = windowScale(_window.get());
+      _windowSurface.invalidate();
+      _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      _windowSurface.presentAll();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace brisk

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "core/geometry.h"
+#include "core/scheduler.h"
+#include "host/host.h"
+#include "host/sdl/display_scale.h"
+#include "host/sdl/no_display_error.h"
+#include "host/sdl/window_surface.h"
+#include "render/view_tree.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace brisk {
+
+/// A resizable desktop window, painted in software, with an event loop that sleeps until there is
+/// something to do. Its title follows ViewTree::title(). The platform settings come from the environment
+/// (locale) and the XDG desktop portal (dark or light), which is asked in the background so that
+/// start-up never waits for it. Only one window host may exist at a time.
+class WindowHost final : public Host {
+ public:
+  /// The size a window opens at, in logical pixels.
+  static constexpr Size kDefaultSize{800, 600};
+
+  /// Opens the window at `logicalSize` (logical pixels). Throws NoDisplayError when there is no display
+  /// to open it on, std::runtime_error when the window cannot be made for another reason.
+  explicit WindowHost(Size logicalSize = kDefaultSize);
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+  ~WindowHost() override;
+
+  ViewTree& viewTree() override { return _tree; }
+  Scheduler& scheduler() override { return _scheduler; }
+  /// Runs the event loop until the window is closed; returns 0.
+  int run() override;
+  /// Runs the event loop until `done` returns true (checked between turns), the window is closed, or
+  /// `timeout` passes. Returns whether `done` returned true.
+  bool runUntil(const std::function<bool()>& done, Duration timeout);
+  /// False once the user has closed the window.
+  bool isOpen() const { return _open; }
+  /// Device pixels per logical pixel.
+  double devicePixelRatio() const { return _scale.devicePixelRatio; }
+
+ private:
+  /// Starts and stops SDL's video subsystem around the host's lifetime.
+  struct VideoSubsystem {
+    VideoSubsystem();
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  };
+  struct WindowDeleter {
+    void operator()(SDL_Window* window) const;
+  };
+
+  bool loop(const std::function<bool()>& done, std::optional<TimePoint> until);
+  std::optional<TimePoint> nextWakeUp(std::optional<TimePoint> until) const;
+  void handle(const SDL_Event& event);
+  void handleWindowEvent(const SDL_Event& event);
+  void drawFrame();
+  Size logicalWindowSize() const;
+  void askPortalForBrightness();
+
+  VideoSubsystem _video;
+  std::unique_ptr<SDL_Window, WindowDeleter> _window;
+  WindowScale _scale;
+  Scheduler _scheduler;
+  ViewTree _tree;
+  WindowSurface _windowSurface;
+  std::optional<TimePoint> _lastFrame;
+  bool _open = true;
+  std::uint32_t _brightnessEvent;
+  // Declared last so that it is joined before anything it could post to goes away.
+  std::jthread _portalReader;
+};
+
+}  // namespace brisk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry.h"
+#include "render/surface.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace brisk {
+
+/// The pixels of a window with no GL context. Frames are painted straight into the window's own buffer
+/// when it is 32-bit (A|X)RGB8888; otherwise into a buffer of ours that is then copied across.
+class WindowSurface {
+ public:
+  explicit WindowSurface(SDL_Window* window) : _window(window) {}
+  WindowSurface(const WindowSurface&) = delete;
+  WindowSurface& operator=(const WindowSurface&) = delete;
+  ~WindowSurface();
+
+  /// Where to paint the next frame, sized in device pixels like the window. Throws std::runtime_error when
+  /// the window has no buffer.
+  Surface& surface();
+  /// Puts `area` (logical pixels, scaled by `devicePixelRatio`) of the painted frame on screen.
+  void present(const Rect& area, double devicePixelRatio);
+  /// Puts everything painted so far on screen again, as after the window was uncovered.
+  void presentAll();
+  /// Forgets the buffer after the window changed size; the next surface() fetches the new one.
+  void invalidate();
+
+ private:
+  void copyToWindow(const SDL_Rect* area);
+
+  SDL_Window* _window;
+  SDL_Surface* _windowBuffer = nullptr;
+  // Only when the window's buffer has a pixel format we cannot paint into.
+  std::vector<std::uint8_t> _ownPixels;
+  SDL_Surface* _ownBuffer = nullptr;
+  std::unique_ptr<Surface> _surface;
+};
+
+}  // namespace brisk
