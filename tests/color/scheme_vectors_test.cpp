@@ -26,7 +26,7 @@ nlohmann::json referenceVectors() {
   return nlohmann::json::parse(file);
 }
 
-TEST(SchemeVectors, every_role_of_every_reference_scheme_matches_exactly) {
+TEST(ColorSchemeVectors, every_role_of_every_reference_scheme_matches_exactly) {
   const nlohmann::json vectors = referenceVectors();
   ASSERT_FALSE(vectors.empty());
   for (const nlohmann::json& vector : vectors) {
@@ -49,7 +49,7 @@ TEST(SchemeVectors, every_role_of_every_reference_scheme_matches_exactly) {
   }
 }
 
-TEST(SchemeVectors, the_app_seed_gives_the_documented_light_colours) {
+TEST(ColorSchemeVectors, the_app_seed_gives_the_documented_light_colours) {
   const ColorScheme scheme = schemeFromSeed(0xFF673AB7);
   EXPECT_EQ(hexOf(scheme.inversePrimary), "#D3BCFD");
   EXPECT_EQ(hexOf(scheme.surface), "#FEF7FF");
@@ -59,7 +59,7 @@ TEST(SchemeVectors, the_app_seed_gives_the_documented_light_colours) {
   EXPECT_EQ(hexOf(scheme.primary), "#68548E");
 }
 
-TEST(SchemeVectors, every_generated_colour_is_opaque) {
+TEST(ColorSchemeVectors, every_generated_colour_is_opaque) {
   for (const bool dark : {false, true}) {
     const ColorScheme scheme = schemeFromSeed(0x80123456, {.dark = dark});
     for (const ColorRole& role : kColorRoles) EXPECT_EQ(alpha(scheme.*role.member), 255) << role.name;

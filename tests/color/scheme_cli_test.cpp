@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "color/color_scheme.h"
+
+namespace brisk::color {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the built tool with arguments (single-quoted for the shell) and an optional environment prefix.
+Outcome runScheme(const std::vector<std::string>& arguments, const std::string& environment = "COLORTERM=") {
+  const std::filesystem::path directory = testing::TempDir();
+  const std::filesystem::path out = directory / "brisk-scheme.out";
+  const std::filesystem::path err = directory / "brisk-scheme.err";
+  std::string command = "env " + environment + " '" BRISK_SCHEME_BINARY "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+TEST(ColorSchemeCli, bad_input_gives_one_line_naming_the_value_and_exit_status_2) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"purple"}, "purple"},
+      {{"#67AB7"}, "#67AB7"},
+      {{"0x673AB7"}, "0x673AB7"},
+      {{"#GG3AB7"}, "#GG3AB7"},
+      {{"673AB7", "--contrast", "1.5"}, "1.5"},
+      {{"673AB7", "--contrast", "-2"}, "-2"},
+      {{"673AB7", "--contrast", "high"}, "high"},
+      {{"673AB7", "--contrast", "0.5x"}, "0.5x"},
+      {{"673AB7", "--contrast", "nan"}, "nan"},
+      {{"673AB7", "--variant", "tonal_spot"}, "tonal_spot"},
+      {{"673AB7", "--bright"}, "--bright"},
+      {{"673AB7", "--contrast"}, "--contrast"},
+      {{"673AB7", "--variant"}, "--variant"},
+      {{"673AB7", "B3261E"}, "B3261E"},
+      {{}, "seed"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = runScheme(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.named;
+    EXPECT_TRUE(run.out.empty()) << c.named;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST(ColorSchemeCli, help_prints_usage_and_succeeds) {
+  const Outcome run = runScheme({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("usage: brisk-scheme SEED")) << run.out;
+}
+
+TEST(ColorSchemeCli, json_maps_every_role_to_the_generated_colour) {
+  const Outcome run =
+      runScheme({"#B3261E", "--dark", "--contrast", "0.5", "--variant", "fruit-salad", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json object = nlohmann::json::parse(run.out);
+  const ColorScheme scheme =
+      schemeFromSeed(0xffb3261e, {.dark = true, .contrast = 0.5, .variant = Variant::fruitSalad});
+  ASSERT_EQ(object.size(), kColorRoles.size());
+  for (const ColorRole& role : kColorRoles) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(scheme.*role.member & 0xffffffu));
+    EXPECT_EQ(object.at(std::string(role.name)), hex) << role.name;
+  }
+}
+
+TEST(ColorSchemeCli, the_three_seed_spellings_give_the_same_scheme) {
+  const std::string expected = runScheme({"#673AB7", "--json"}).out;
+  EXPECT_EQ(runScheme({"673ab7", "--json"}).out, expected);
+  EXPECT_EQ(runScheme({"0xFF673AB7", "--json"}).out, expected);
+  EXPECT_NE(expected.find("\"inversePrimary\": \"#D3BCFD\""), std::string::npos) << expected;
+}
+
+TEST(ColorSchemeCli, the_table_shows_swatches_only_on_truecolour_terminals) {
+  const Outcome plain = runScheme({"#673AB7"});
+  ASSERT_EQ(plain.status, 0);
+  EXPECT_NE(plain.out.find("inversePrimary"), std::string::npos);
+  EXPECT_NE(plain.out.find("#D3BCFD"), std::string::npos);
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+  for (const char* value : {"truecolor", "24bit"}) {
+    const Outcome colour = runScheme({"#673AB7"}, std::string("COLORTERM=") + value);
+    EXPECT_NE(colour.out.find("\x1b[48;2;211;188;253m"), std::string::npos) << value;
+  }
+}
+
+}  // namespace
+}  // namespace brisk::color
