@@ -10,18 +10,18 @@ namespace brisk::plugins::file_picking {
 
 /// One entry of the file type menu: files match when they match any pattern or MIME type.
 struct FileTypeFilter {
-  std::string label;
+  std::string label{};
   /// Glob patterns such as "*.txt" (case-sensitive).
-  std::vector<std::string> patterns;
+  std::vector<std::string> patterns{};
   /// MIME types such as "image/png".
-  std::vector<std::string> mimeTypes;
+  std::vector<std::string> mimeTypes{};
 };
 
 struct FilePickingOptions {
   std::string title = "Open";
   bool multiple = false;
   /// Offered in order; the first is selected. Empty means any file.
-  std::vector<FileTypeFilter> filters;
+  std::vector<FileTypeFilter> filters{};
 };
 
 /// Lets the user pick existing files with the system's file chooser.

@@ -14,7 +14,7 @@ struct DirectoryOptions {
 struct SaveOptions {
   std::string title = "Save";
   /// File name offered to the user, without directories (no '/'); empty offers none.
-  std::string suggestedName;
+  std::string suggestedName{};
 };
 
 /// Lets the user choose a directory, or a place to save a file, with the system's file chooser.

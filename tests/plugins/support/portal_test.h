@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "fake_portal.h"
+#include "private_session_bus.h"
+#include "temporary_directory.h"
+
+namespace brisk::plugins::testing {
+
+/// A private session bus per test, on which a test may start the fake portal.
+class PortalTest : public ::testing::Test {
+ protected:
+  /// Short, so the tests of an absent or silent portal are quick.
+  static constexpr std::chrono::milliseconds kReplyTimeout{500};
+
+  FakePortal& startPortal(const std::string& mode, const std::vector<std::string>& uris = {}) {
+    _portal = std::make_unique<FakePortal>(_directory.path() / "portal.log", mode, uris);
+    return *_portal;
+  }
+
+  const std::filesystem::path& scratch() const { return _directory.path(); }
+
+ private:
+  TemporaryDirectory _directory;
+  PrivateSessionBus _bus;
+  std::unique_ptr<FakePortal> _portal;
+};
+
+}  // namespace brisk::plugins::testing

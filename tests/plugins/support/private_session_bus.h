@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "scoped_environment.h"
+
+namespace brisk::plugins::testing {
+
+/// A dbus-daemon of this test's own, with no activatable services, set as DBUS_SESSION_BUS_ADDRESS
+/// for as long as it lives.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus();
+
+  const std::string& address() const { return _address; }
+
+ private:
+  std::unique_ptr<ChildProcess> _daemon;
+  std::string _address;
+  ScopedEnvironment _environment;
+};
+
+}  // namespace brisk::plugins::testing
