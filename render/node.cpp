@@ -8,7 +8,10 @@
 namespace brisk {
 
 Node::~Node() {
-  if (ViewTree* owner = tree()) owner->forget(*this);
+  if (ViewTree* owner = tree()) {
+    owner->forget(*this);
+    owner->addDamage(_paintedRect);  // what it painted must be painted over
+  }
   if (_parent != nullptr) std::erase(_parent->_children, this);
   for (Node* child : _children) child->_parent = nullptr;
 }

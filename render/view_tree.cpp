@@ -112,12 +112,14 @@ Rect ViewTree::collectDamage(Node& node, Point origin) {
 
 Rect ViewTree::drawFrame(Surface& surface) {
   _scheduler.beginFrame(_scheduler.now());
+  _drawing = true;
   buildDirtyElements();
   Node* root = rootNode();
   if (root != nullptr) {
     root->layout(Constraints::tight(_logicalSize));
     collectDamage(*root, {});
   }
+  _drawing = false;
   // Whole device pixels, so that antialiased edges along the damage are repainted in full.
   const Rect window{0, 0, _logicalSize.width, _logicalSize.height};
   const Rect area = _damage.intersected(window);

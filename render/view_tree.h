@@ -53,8 +53,10 @@ class ViewTree : public BuildOwner {
   /// Only the views that looked the settings up are rebuilt.
   void setPlatformSettings(PlatformSettings settings);
 
-  /// Asks for a frame through the scheduler.
-  void requestFrame() { _scheduler.requestFrame(); }
+  /// Asks for a frame through the scheduler. Layout and painting inside a frame ask for nothing more.
+  void requestFrame() {
+    if (!_drawing) _scheduler.requestFrame();
+  }
   /// Runs a frame: tickers, rebuilds, layout, and painting of what changed into `surface`. Returns the
   /// repainted area in logical pixels (empty when nothing changed).
   Rect drawFrame(Surface& surface);
@@ -92,6 +94,7 @@ class ViewTree : public BuildOwner {
   Rect _damage;
   Rect _lastDamage;
   std::string _title;
+  bool _drawing = false;
   Node* _captured = nullptr;
   std::vector<Node*> _observers;  // nodes that watch the current press without taking it
   Node* _focused = nullptr;

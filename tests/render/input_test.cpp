@@ -1,0 +1,101 @@
+// Pointer and keyboard input reach controls through hit testing, gestures and focus.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "render/column.h"
+#include "render/pressable.h"
+#include "render/sized_box.h"
+#include "render/view_tree.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Two 100×50 buttons stacked at the top-left corner that log what happens to them.
+class InputFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.viewTree().attach(Column({.crossAxisAlignment = CrossAxisAlignment::start},
+                                  {button("first"), button("second")}));
+    host.pump();
+  }
+
+  Child button(const std::string& name) {
+    return Pressable(
+        {
+            .onTap = [this, name] { log.push_back(name + " tap"); },
+            .onPressStart = [this, name](Point) { log.push_back(name + " start"); },
+            .onPressEnd = [this, name] { log.push_back(name + " end"); },
+            .onLongPress = [this, name] { log.push_back(name + " long"); },
+            .onLongPressEnd = [this, name] { log.push_back(name + " long end"); },
+            .onHover = [this, name](bool in) { hoverLog.push_back(name + (in ? " enter" : " exit")); },
+            .onFocus = [this, name](bool in) { log.push_back(name + (in ? " focus" : " blur")); },
+        },
+        {.semanticLabel = name}, SizedBox(100, 50));
+  }
+
+  HeadlessHost host{{400, 300}};
+  std::vector<std::string> log;
+  std::vector<std::string> hoverLog;  // apart, since a press also moves the pointer over its target
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(InputFixture, ATapActivatesOnReleaseInsideItsTarget) {
+  host.pointerDown({50, 25});
+  EXPECT_EQ(log, (Log{"first start"})) << "nothing activates on the way down";
+  host.pointerUp({60, 30});
+  EXPECT_EQ(log, (Log{"first start", "first end", "first tap"}));
+}
+
+TEST_F(InputFixture, DraggingOutBeforeReleaseCancelsTheTap) {
+  host.pointerDown({50, 25});
+  host.pointerMove({50, 75});  // now over the second button
+  host.pointerUp({50, 75});
+  EXPECT_EQ(log, (Log{"first start", "first end"})) << "neither button is tapped";
+}
+
+TEST_F(InputFixture, ALongPressIsItsOwnGestureAndNoTap) {
+  host.pointerDown({50, 25});
+  host.advance(kLongPressTimeout - 10ms);
+  EXPECT_EQ(log, (Log{"first start"}));
+  host.advance(20ms);
+  EXPECT_EQ(log, (Log{"first start", "first long"}));
+  host.pointerUp({50, 25});
+  EXPECT_EQ(log, (Log{"first start", "first long", "first end", "first long end"}));
+}
+
+TEST_F(InputFixture, HoverEntersAndExitsAsThePointerMoves) {
+  host.hover({50, 25});
+  host.hover({50, 75});
+  host.leave();
+  EXPECT_EQ(hoverLog, (Log{"first enter", "first exit", "second enter", "second exit"}));
+}
+
+TEST_F(InputFixture, TabMovesFocusAndEnterOrSpaceActivatesTheFocusedControl) {
+  host.key(KeyCode::enter);
+  EXPECT_TRUE(log.empty()) << "with nothing focused, Enter does nothing";
+
+  host.key(KeyCode::tab);
+  host.key(KeyCode::tab);
+  host.key(KeyCode::space);
+  host.key(KeyCode::tab, /*shift=*/true);
+  host.key(KeyCode::enter);
+  EXPECT_EQ(log, (Log{"first focus", "first blur", "second focus", "second tap", "second blur", "first focus",
+                      "first tap"}));
+  host.key(KeyCode::tab, /*shift=*/true);
+  EXPECT_EQ(host.viewTree().focusedNode()->semanticLabel(), "second") << "focus wraps around";
+}
+
+TEST_F(InputFixture, NoTimerIsLeftBehindOnceAPressEnds) {
+  host.tap({50, 25});
+  EXPECT_FALSE(host.scheduler().nextTimerDeadline().has_value());
+}
+
+}  // namespace
+}  // namespace brisk

@@ -1,0 +1,77 @@
+// Box layout: constraints flow down, sizes flow up, parents place children.
+
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "node_lookup.h"
+#include "render/align.h"
+#include "render/column.h"
+#include "render/padding.h"
+#include "render/pressable.h"
+#include "render/sized_box.h"
+#include "render/stack.h"
+
+namespace brisk {
+namespace {
+
+/// A fixed-size box that can be found by name.
+Child box(const char* name, double width, double height) {
+  return Pressable({}, {.semanticLabel = name}, SizedBox(width, height));
+}
+
+Rect rectOf(HeadlessHost& host, const char* name) {
+  return test::globalRect(*test::findNode(host.viewTree().rootNode(), name));
+}
+
+TEST(LayoutTest, CenterPlacesItsChildInTheMiddle) {
+  HeadlessHost host({400, 300});
+  host.viewTree().attach(Center(box("b", 100, 50)));
+  host.pump();
+  EXPECT_EQ(rectOf(host, "b"), (Rect{150, 125, 100, 50}));
+}
+
+TEST(LayoutTest, AColumnStacksChildrenWithoutGapsAndCentresThemAcross) {
+  struct Case {
+    MainAxisAlignment main;
+    MainAxisSize mainSize;
+    double firstY;
+  };
+  // Children 100 high in all, in a window 300 high: a full-height column has 200 px to spare; a
+  // minimal one is 100 high and centred by Center.
+  for (const Case& c : {Case{MainAxisAlignment::start, MainAxisSize::max, 0},
+                        Case{MainAxisAlignment::center, MainAxisSize::max, 100},
+                        Case{MainAxisAlignment::end, MainAxisSize::max, 200},
+                        Case{MainAxisAlignment::start, MainAxisSize::min, 100}}) {
+    HeadlessHost host({400, 300});
+    host.viewTree().attach(
+        Center(Column({.mainAxisAlignment = c.main, .mainAxisSize = c.mainSize}, {box("a", 200, 60), box("b", 100, 40)})));
+    host.pump();
+    const Rect a = rectOf(host, "a");
+    const Rect b = rectOf(host, "b");
+    EXPECT_EQ(a.y, c.firstY);
+    EXPECT_EQ(b.y, a.bottom()) << "no space between children";
+    EXPECT_EQ(a.center().x, 200);
+    EXPECT_EQ(b.center().x, 200) << "children are centred across";
+  }
+}
+
+TEST(LayoutTest, PaddingInsetsItsChild) {
+  HeadlessHost host({400, 300});
+  host.viewTree().attach(Align(Alignment::topStart(), Padding({10, 20, 30, 40}, box("b", 50, 50))));
+  host.pump();
+  EXPECT_EQ(rectOf(host, "b"), (Rect{10, 20, 50, 50}));
+}
+
+TEST(LayoutTest, AStackPlacesPositionedChildrenByTheirEdgesAndFollowsResizes) {
+  HeadlessHost host({400, 300});
+  host.viewTree().attach(Stack({box("under", 10, 10), Positioned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));
+  host.pump();
+  EXPECT_EQ(rectOf(host, "corner"), (Rect{400 - 72, 300 - 72, 56, 56}));
+  EXPECT_EQ(rectOf(host, "under"), (Rect{0, 0, 10, 10}));
+
+  host.resize({640, 480}, 1.0);
+  EXPECT_EQ(rectOf(host, "corner"), (Rect{640 - 72, 480 - 72, 56, 56}));
+}
+
+}  // namespace
+}  // namespace brisk

@@ -1,0 +1,74 @@
+// Only what changed is repainted and presented.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "examples/plain_counter.h"
+#include "host/headless/headless_host.h"
+#include "node_lookup.h"
+
+namespace brisk {
+namespace {
+
+examples::PlainCounterState& counterIn(ViewTree& tree) {
+  examples::PlainCounterState* found = nullptr;
+  std::function<void(Element&)> visit = [&](Element& element) {
+    if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
+      found = dynamic_cast<examples::PlainCounterState*>(&stateful->state());
+    }
+    if (found == nullptr) element.visitChildren(visit);
+  };
+  visit(*tree.rootElement());
+  return *found;
+}
+
+Rect snapped(const Rect& r, double ratio) {
+  return Rect::fromPoints({std::floor(r.x * ratio) / ratio, std::floor(r.y * ratio) / ratio},
+                          {std::ceil(r.right() * ratio) / ratio, std::ceil(r.bottom() * ratio) / ratio});
+}
+
+class RepaintTest : public testing::TestWithParam<double> {};
+
+TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
+  const double ratio = GetParam();
+  HeadlessHost host({400, 300}, ratio);
+  host.viewTree().attach(examples::PlainCounter());
+  host.pump();
+  const Rect before = test::globalRect(*test::findNode(host.viewTree().rootNode(), "0"));
+  std::vector<Color> pixelsBefore;
+  for (int y = 0; y < host.surface().height(); ++y) {
+    for (int x = 0; x < host.surface().width(); ++x) pixelsBefore.push_back(host.pixel(x, y));
+  }
+
+  counterIn(host.viewTree()).increment();
+  host.pump();
+
+  const Rect after = test::globalRect(*test::findNode(host.viewTree().rootNode(), "1"));
+  EXPECT_EQ(host.viewTree().lastDamage(), snapped(before.united(after), ratio));
+  const Rect damage = host.viewTree().lastDamage();
+  int changed = 0;
+  for (int y = 0; y < host.surface().height(); ++y) {
+    for (int x = 0; x < host.surface().width(); ++x) {
+      if (host.pixel(x, y) == pixelsBefore[static_cast<std::size_t>(y * host.surface().width() + x)]) continue;
+      ++changed;
+      EXPECT_TRUE(damage.contains({(x + 0.5) / ratio, (y + 0.5) / ratio})) << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, 0) << "the new digit is painted";
+}
+
+TEST_P(RepaintTest, AFrameWithNothingChangedPaintsNothing) {
+  HeadlessHost host({400, 300}, GetParam());
+  host.viewTree().attach(examples::PlainCounter());
+  host.pump();
+  host.viewTree().requestFrame();
+  EXPECT_TRUE(host.pumpFrame());
+  EXPECT_TRUE(host.viewTree().lastDamage().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RepaintTest, testing::Values(1.0, 2.0));
+
+}  // namespace
+}  // namespace brisk
