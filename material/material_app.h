@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/stateless_view.h"
+#include "material/theme_data.h"
+
+namespace brisk {
+
+/// Which of the application's themes is shown.
+enum class ThemeMode {
+  system,  ///< Follows the platform's light or dark preference.
+  light,
+  dark,
+};
+
+/// The application shell: names the window, picks the light or dark theme and sets up what every Material
+/// page relies on (theme, locale and text direction) above the home page.
+class MaterialApp final : public StatelessView {
+ public:
+  struct Options {
+    /// The window title.
+    std::string title{};
+    ThemeData theme = ThemeData::fallback();
+    /// Used in dark mode; without it the light theme is used in dark mode too.
+    std::optional<ThemeData> darkTheme{};
+    ThemeMode themeMode = ThemeMode::system;
+    Child home{};
+  };
+
+  explicit MaterialApp(Options options) : _options(std::move(options)) {}
+
+  Child build(BuildContext& context) const override;
+
+ private:
+  Options _options;
+};
+
+}  // namespace brisk

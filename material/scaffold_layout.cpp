@@ -1,0 +1,63 @@
+#include "material/scaffold_layout.h"
+
+#include <algorithm>
+
+namespace brisk {
+namespace {
+
+class ScaffoldLayoutNode final : public Node {
+ public:
+  ScaffoldLayoutNode(ScaffoldLayout::Parts parts, TextDirection direction)
+      : _parts(parts), _direction(direction) {}
+
+  void configure(ScaffoldLayout::Parts parts, TextDirection direction) {
+    if (parts == _parts && direction == _direction) return;
+    _parts = parts;
+    _direction = direction;
+    markNeedsLayout();
+  }
+
+ protected:
+  Size performLayout(const Constraints& constraints) override {
+    const Size size = constraints.biggest();
+    const std::vector<Node*>& parts = children();
+    std::size_t next = 0;
+    Node* body = _parts.body ? parts.at(next++) : nullptr;
+    Node* appBar = _parts.appBar ? parts.at(next++) : nullptr;
+    Node* fab = _parts.floatingActionButton ? parts.at(next++) : nullptr;
+
+    double top = 0;
+    if (appBar != nullptr) {
+      appBar->layout({size.width, size.width, 0, size.height});
+      appBar->setOffset({});
+      top = appBar->size().height;
+    }
+    if (body != nullptr) {
+      body->layout(Constraints::tight({size.width, std::max(0.0, size.height - top)}));
+      body->setOffset({0, top});
+    }
+    if (fab != nullptr) {
+      fab->layout(Constraints::loose(size));
+      const double margin = ScaffoldLayout::kFabMargin;
+      const double x = _direction == TextDirection::ltr ? size.width - margin - fab->size().width : margin;
+      fab->setOffset({x, size.height - margin - fab->size().height});
+    }
+    return size;
+  }
+
+ private:
+  ScaffoldLayout::Parts _parts;
+  TextDirection _direction;
+};
+
+}  // namespace
+
+std::unique_ptr<Node> ScaffoldLayout::createNode() const {
+  return std::make_unique<ScaffoldLayoutNode>(_parts, _direction);
+}
+
+void ScaffoldLayout::updateNode(Node& node) const {
+  static_cast<ScaffoldLayoutNode&>(node).configure(_parts, _direction);
+}
+
+}  // namespace brisk

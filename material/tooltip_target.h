@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "render/render_view.h"
+#include "render/text.h"
+
+namespace brisk {
+
+/// The node side of a tooltip: reports hover and presses on its child without taking them, and paints the
+/// message bubble above the child (or below it when there is no room above), centred on it and kept inside
+/// the window. The bubble fades in and out as `visible` changes.
+class TooltipTarget final : public SingleChildRenderView {
+ public:
+  struct Options {
+    std::string message{};
+    /// Style of the message; the bubble's padding and size follow the Material plain tooltip.
+    TextStyle style{};
+    bool visible = false;
+    std::function<void(bool hovered)> onHover{};
+    /// The pointer went down on the child (true) or was released or cancelled (false).
+    std::function<void(bool pressed)> onPress{};
+  };
+
+  TooltipTarget(Options options, Child child)
+      : SingleChildRenderView(std::move(child)), _options(std::move(options)) {}
+
+  std::unique_ptr<Node> createNode() const override;
+  void updateNode(Node& node) const override;
+
+ private:
+  Options _options;
+};
+
+}  // namespace brisk

@@ -1,0 +1,28 @@
+#include "material/typeface.h"
+
+#include <cstdio>
+
+#include "render/text.h"
+
+namespace brisk {
+namespace {
+
+std::string resolveTypeface() {
+#ifdef __APPLE__
+  return ".AppleSystemUIFont";
+#else
+  if (fontFamilyAvailable("Roboto")) return "Roboto";
+  std::fprintf(stderr,
+               "brisk: the Roboto font is not installed, text uses the system sans-serif font instead\n");
+  return "sans-serif";
+#endif
+}
+
+}  // namespace
+
+const std::string& platformTypeface() {
+  static const std::string kTypeface = resolveTypeface();
+  return kTypeface;
+}
+
+}  // namespace brisk

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace brisk {
+
+/// The font family the theme sets text in on this platform: the system font on Apple platforms,
+/// elsewhere Roboto when it is installed and the system sans-serif otherwise. The font check runs once
+/// per process; a missing Roboto is reported once on stderr.
+const std::string& platformTypeface();
+
+}  // namespace brisk
