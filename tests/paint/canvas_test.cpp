@@ -1,0 +1,139 @@
+#include "render/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "tests/paint/painting.h"
+
+namespace brisk {
+namespace {
+
+using test::Painting;
+
+constexpr Color kBlue{0xFF2050A0};
+constexpr Color kRed{0xFFE02010};
+
+struct RoundRectCase {
+  double devicePixelRatio;
+  double radius;
+  Point inside;  // logical pixels, all expected fully covered or fully clear
+  Point corner;
+  Point outside;
+  friend std::ostream& operator<<(std::ostream& out, const RoundRectCase& c) {
+    return out << "radius " << c.radius << " at pixel ratio " << c.devicePixelRatio;
+  }
+};
+
+class PaintFillRoundRect : public testing::TestWithParam<RoundRectCase> {};
+
+TEST_P(PaintFillRoundRect, covers_the_box_but_not_its_cut_corners) {
+  const RoundRectCase& c = GetParam();
+  Painting painting(60, 50, c.devicePixelRatio);
+  painting.canvas.fillRoundRect({10, 10, 40, 30}, c.radius, kBlue);
+  const auto at = [&](Point p) {
+    return painting.surface.pixel(static_cast<int>(p.x * c.devicePixelRatio),
+                                  static_cast<int>(p.y * c.devicePixelRatio));
+  };
+  EXPECT_EQ(at({30, 25}), kBlue) << "centre";
+  EXPECT_EQ(at(c.inside), kBlue) << "along an edge";
+  EXPECT_EQ(at(c.corner).alpha(), 0) << "corner cut away by the radius";
+  EXPECT_EQ(at(c.outside).alpha(), 0) << "outside the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachPixelRatio, PaintFillRoundRect,
+    testing::Values(RoundRectCase{1, 10, {30, 10.2}, {10.2, 10.2}, {9.5, 25}},
+                    RoundRectCase{2, 10, {30, 10.1}, {10.1, 10.1}, {9.9, 25}},
+                    // A radius beyond half the height makes a pill, not a bulge outside the box.
+                    RoundRectCase{1, 100, {11, 25}, {11, 11}, {30, 9.5}},
+                    RoundRectCase{1, 0, {10.2, 10.2}, {9.5, 9.5}, {50.5, 25}}));
+
+TEST(PaintCanvas, paints_only_inside_the_clip_until_restored) {
+  Painting painting(20, 20);
+  painting.canvas.save();
+  painting.canvas.clipRect({0, 0, 10, 10});
+  painting.canvas.fillRect({0, 0, 20, 20}, kRed);
+  painting.canvas.restore();
+  EXPECT_EQ(painting.surface.pixel(5, 5), kRed);
+  EXPECT_EQ(painting.surface.pixel(15, 5).alpha(), 0);
+  EXPECT_EQ(painting.surface.pixel(5, 15).alpha(), 0);
+
+  painting.canvas.fillRect({15, 15, 5, 5}, kBlue);
+  EXPECT_EQ(painting.surface.pixel(17, 17), kBlue) << "restore() lifts the clip";
+}
+
+TEST(PaintCanvas, reports_the_clip_in_logical_pixels_of_the_current_origin) {
+  Painting painting(40, 30, 2);
+  EXPECT_EQ(painting.canvas.clipBounds(), (Rect{0, 0, 40, 30}));
+  painting.canvas.clipRect({5, 6, 10, 8});
+  EXPECT_EQ(painting.canvas.clipBounds(), (Rect{5, 6, 10, 8}));
+  painting.canvas.translate({5, 6});
+  EXPECT_EQ(painting.canvas.clipBounds(), (Rect{0, 0, 10, 8}));
+}
+
+TEST(PaintCanvas, composites_an_opacity_group_as_one_layer) {
+  Painting painting(30, 10);
+  painting.canvas.beginOpacity(0.5);
+  painting.canvas.fillRect({0, 0, 20, 10}, kRed);
+  painting.canvas.fillRect({10, 0, 20, 10}, kBlue);
+  painting.canvas.endOpacity();
+  const Color overlap = painting.surface.pixel(15, 5);
+  // Fading each shape on its own would let the red show through the blue.
+  EXPECT_NEAR(overlap.alpha(), 128, 1);
+  EXPECT_NEAR(overlap.red(), kBlue.red(), 1);
+  EXPECT_NEAR(overlap.green(), kBlue.green(), 1);
+  EXPECT_NEAR(overlap.blue(), kBlue.blue(), 1);
+  EXPECT_NEAR(painting.surface.pixel(5, 5).alpha(), 128, 1);
+}
+
+TEST(PaintCanvas, multiplies_nested_opacity_groups) {
+  Painting painting(10, 10);
+  painting.canvas.beginOpacity(0.5);
+  painting.canvas.beginOpacity(0.5);
+  painting.canvas.fillRect({0, 0, 10, 10}, kRed);
+  painting.canvas.endOpacity();
+  painting.canvas.endOpacity();
+  EXPECT_NEAR(painting.surface.pixel(5, 5).alpha(), 64, 1);
+}
+
+TEST(PaintCanvas, strokes_a_round_rect_inside_its_box) {
+  Painting painting(40, 40);
+  painting.canvas.strokeRoundRect({10, 10, 20, 20}, 4, 2, kRed);
+  EXPECT_EQ(painting.surface.pixel(10, 20), kRed);
+  EXPECT_EQ(painting.surface.pixel(11, 20), kRed);
+  EXPECT_EQ(painting.surface.pixel(9, 20).alpha(), 0) << "nothing spills outside the box";
+  EXPECT_EQ(painting.surface.pixel(12, 20).alpha(), 0) << "the inside stays empty";
+}
+
+TEST(PaintCanvas, fills_a_path_by_its_outline) {
+  Painting painting(20, 20);
+  Path triangle;
+  triangle.moveTo({0, 0}).lineTo({20, 0}).lineTo({0, 20}).close();
+  painting.canvas.fillPath(triangle, kBlue);
+  EXPECT_EQ(painting.surface.pixel(3, 3), kBlue);
+  EXPECT_EQ(painting.surface.pixel(16, 16).alpha(), 0);
+}
+
+TEST(PaintCanvas, draws_a_path_circle_like_a_true_circle) {
+  Painting arcs(40, 40);
+  arcs.canvas.fillCircle({20, 20}, 15, kBlue);
+  Painting curves(40, 40);
+  curves.canvas.fillPath(Path().addCircle({20, 20}, 15), kBlue);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_NEAR(arcs.surface.pixel(x, y).alpha(), curves.surface.pixel(x, y).alpha(), 8) << x << "," << y;
+    }
+  }
+}
+
+TEST(PaintCanvas, strokes_an_open_path) {
+  Painting painting(20, 20);
+  painting.canvas.strokePath(Path().moveTo({0, 10}).lineTo({20, 10}), 2, kRed);
+  EXPECT_EQ(painting.surface.pixel(10, 9), kRed);
+  EXPECT_EQ(painting.surface.pixel(10, 10), kRed);
+  EXPECT_EQ(painting.surface.pixel(10, 12).alpha(), 0);
+}
+
+}  // namespace
+}  // namespace brisk

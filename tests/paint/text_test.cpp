@@ -1,0 +1,188 @@
+#include "render/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "render/canvas.h"
+#include "tests/paint/painting.h"
+
+namespace brisk {
+namespace {
+
+using test::Painting;
+
+const TextStyle kBody{.family = "Roboto", .size = 14, .lineHeight = 20};
+const TextStyle kIcon{.family = "Material Icons", .size = 24};
+constexpr const char* kAddIcon = "\xEE\x85\x85";  // U+E145
+
+/// The device-pixel box around every pixel with some ink, and how much ink there is.
+struct Ink {
+  int left = 1 << 30;
+  int top = 1 << 30;
+  int right = -1;   // exclusive
+  int bottom = -1;  // exclusive
+  double total = 0;
+  int pixels = 0;
+  int partialPixels = 0;
+};
+
+Ink inkOf(const Surface& surface) {
+  Ink ink;
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      const int alpha = surface.pixel(x, y).alpha();
+      if (alpha == 0) continue;
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      ink.right = std::max(ink.right, x + 1);
+      ink.bottom = std::max(ink.bottom, y + 1);
+      ink.total += alpha / 255.0;
+      ++ink.pixels;
+      if (alpha < 255) ++ink.partialPixels;
+    }
+  }
+  return ink;
+}
+
+struct FamilyCase {
+  const char* family;
+  bool available;
+  friend std::ostream& operator<<(std::ostream& out, const FamilyCase& c) {
+    return out << '"' << c.family << '"';
+  }
+};
+
+class PaintFontFamily : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(PaintFontFamily, is_available_only_when_installed) {
+  EXPECT_EQ(fontFamilyAvailable(GetParam().family), GetParam().available);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PaintFontFamily,
+                         testing::Values(FamilyCase{"Roboto", true}, FamilyCase{"Material Icons", true},
+                                         FamilyCase{"roboto", true},
+                                         FamilyCase{"Brisk No Such Family", false}, FamilyCase{"", false}));
+
+TEST(PaintTextLayout, makes_each_line_as_tall_as_the_style_asks) {
+  EXPECT_DOUBLE_EQ(TextLayout("Hello", kBody).size().height, 20);
+  EXPECT_DOUBLE_EQ(TextLayout("Hello\nWorld", kBody).size().height, 40);
+  EXPECT_DOUBLE_EQ(TextLayout("Hello", kBody, kInfinity, 2).size().height, 20);
+}
+
+TEST(PaintTextLayout, keeps_the_font_line_height_by_default) {
+  TextStyle style = kBody;
+  style.lineHeight = 0;
+  const double height = TextLayout("Hello", style).size().height;
+  EXPECT_GT(height, 14);
+  EXPECT_LT(height, 19);
+}
+
+TEST(PaintTextLayout, measures_the_same_at_every_pixel_ratio) {
+  const Size atOne = TextLayout("Brisk counter 0123", kBody).size();
+  for (const double ratio : {1.25, 2.0, 3.0}) {
+    const Size scaled = TextLayout("Brisk counter 0123", kBody, kInfinity, ratio).size();
+    EXPECT_NEAR(scaled.width, atOne.width, 0.01) << ratio;
+    EXPECT_DOUBLE_EQ(scaled.height, atOne.height) << ratio;
+  }
+}
+
+TEST(PaintTextLayout, wraps_between_words_at_the_maximum_width) {
+  const std::string text = "one two three four five six";
+  const double oneLine = TextLayout(text, kBody).size().width;
+  const double firstWords = TextLayout("one two three", kBody).size().width;
+  const Size wrapped = TextLayout(text, kBody, firstWords + 2).size();
+  EXPECT_LE(wrapped.width, firstWords + 2);
+  EXPECT_DOUBLE_EQ(wrapped.height, 40);
+  EXPECT_LT(wrapped.width, oneLine);
+}
+
+TEST(PaintTextLayout, adds_the_letter_spacing_between_letters) {
+  TextStyle spaced = kBody;
+  spaced.letterSpacing = 2;
+  const double plain = TextLayout("abcd", kBody).size().width;
+  EXPECT_NEAR(TextLayout("abcd", spaced).size().width - plain, 3 * 2, 0.5);
+}
+
+TEST(PaintTextPainting, sets_heavier_weights_with_more_ink) {
+  TextStyle bold = kBody;
+  bold.weight = 700;
+  Painting regular(100, 30);
+  regular.canvas.drawText(TextLayout("Weight", kBody), {0, 0});
+  Painting heavy(100, 30);
+  heavy.canvas.drawText(TextLayout("Weight", bold), {0, 0});
+  EXPECT_GT(inkOf(heavy.surface).total, 1.2 * inkOf(regular.surface).total);
+}
+
+TEST(PaintTextPainting, inks_inside_its_box_centred_in_the_line) {
+  Painting painting(100, 60);
+  const TextLayout text("Hello", kBody);
+  painting.canvas.drawText(text, {10, 20});
+  const Ink ink = inkOf(painting.surface);
+  ASSERT_GT(ink.pixels, 30);
+  EXPECT_GE(ink.left, 10);
+  EXPECT_LE(ink.right, 10 + std::ceil(text.size().width) + 1);
+  EXPECT_GE(ink.top, 20);
+  EXPECT_LE(ink.bottom, 40);
+  // Cap height sits around the middle of a 20 px line, not at its top.
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30, 3);
+}
+
+TEST(PaintTextPainting, paints_in_the_style_colour) {
+  // Large enough for the stems to cover whole pixels.
+  const TextStyle red{.family = "Roboto", .size = 48, .color = Color(0xFFD02020)};
+  Painting painting(60, 60);
+  painting.canvas.drawText(TextLayout("H", red), {0, 0});
+  Color darkest;
+  for (int x = 0; x < 20; ++x) {
+    const Color pixel = painting.surface.pixel(x, 30);
+    if (pixel.alpha() > darkest.alpha()) darkest = pixel;
+  }
+  EXPECT_EQ(darkest, Color(0xFFD02020));
+}
+
+TEST(PaintTextPainting, draws_a_material_icon_by_code_point_inside_its_box) {
+  const TextLayout icon(kAddIcon, kIcon);
+  EXPECT_NEAR(icon.size().width, 24, 0.5);
+  EXPECT_NEAR(icon.size().height, 24, 0.5);
+  Painting painting(40, 40);
+  painting.canvas.drawText(icon, {8, 8});
+  const Ink ink = inkOf(painting.surface);
+  ASSERT_GT(ink.pixels, 20) << "no glyph: is fonts-material-design-icons-iconfont installed?";
+  EXPECT_GE(ink.left, 8);
+  EXPECT_GE(ink.top, 8);
+  EXPECT_LE(ink.right, 32);
+  EXPECT_LE(ink.bottom, 32);
+  // A plus: solid where the bars cross, empty in the corners of its box.
+  EXPECT_EQ(painting.surface.pixel(20, 20).alpha(), 255);
+  EXPECT_EQ(painting.surface.pixel(12, 12).alpha(), 0);
+  EXPECT_EQ(painting.surface.pixel(27, 27).alpha(), 0);
+}
+
+TEST(PaintTextPainting, at_pixel_ratio_two_is_the_same_text_at_twice_the_resolution) {
+  const std::string text = "Brisk 123";
+  Painting one(120, 30, 1);
+  one.canvas.drawText(TextLayout(text, kBody, kInfinity, 1), {4, 5});
+  Painting two(120, 30, 2);
+  two.canvas.drawText(TextLayout(text, kBody, kInfinity, 2), {4, 5});
+
+  const Ink inkOne = inkOf(one.surface);
+  const Ink inkTwo = inkOf(two.surface);
+  // Cairo places glyphs on whole device pixels, so single pixels may differ; the text's extent and weight
+  // may not.
+  EXPECT_NEAR(inkTwo.left / 2.0, inkOne.left, 1);
+  EXPECT_NEAR(inkTwo.top / 2.0, inkOne.top, 1);
+  EXPECT_NEAR(inkTwo.right / 2.0, inkOne.right, 1);
+  EXPECT_NEAR(inkTwo.bottom / 2.0, inkOne.bottom, 1);
+  EXPECT_NEAR(inkTwo.total / 4, inkOne.total, inkOne.total * 0.05) << "the same amount of ink";
+  // Sharp, not magnified: edges stay one pixel wide while the area grows fourfold.
+  const double edgeShareOne = static_cast<double>(inkOne.partialPixels) / inkOne.pixels;
+  const double edgeShareTwo = static_cast<double>(inkTwo.partialPixels) / inkTwo.pixels;
+  EXPECT_LT(edgeShareTwo, 0.8 * edgeShareOne);
+}
+
+}  // namespace
+}  // namespace brisk
