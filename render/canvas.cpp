@@ -185,6 +185,15 @@ class ShadowMaskCache {
   std::vector<Entry> _entries;
 };
 
+// Corners grow with the spread, but a sharp corner stays sharp: below the spread distance, the growth is
+// scaled by 1 + (r - 1)³ with r = radius / spread, as CSS box shadows do.
+double spreadRadius(double radius, double spread) {
+  if (spread <= 0) return std::max(0.0, radius + spread);
+  if (radius >= spread) return radius + spread;
+  const double ratio = radius / spread;
+  return radius + spread * (1 + std::pow(ratio - 1, 3));
+}
+
 double deviceScale(cairo_t* cairo) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
@@ -324,7 +333,7 @@ void Canvas::strokePath(const Path& path, double width, Color color) {
 void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow) {
   const Rect shape = box.inflated(shadow.spreadRadius).translated(shadow.offset);
   if (shape.isEmpty() || shadow.color.isTransparent()) return;
-  const double shapeRadius = std::max(0.0, radius + shadow.spreadRadius);
+  const double shapeRadius = spreadRadius(radius, shadow.spreadRadius);
   if (shadow.blurRadius <= 0) {
     fillRoundRect(shape, shapeRadius, shadow.color);
     return;
