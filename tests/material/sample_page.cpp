@@ -1,0 +1,46 @@
+#include "tests/material/sample_page.h"
+
+#include "render/column.h"
+#include "render/icon.h"
+#include "render/text_view.h"
+
+namespace brisk::testing {
+namespace {
+
+class CounterPageState final : public State<CounterPage> {
+ protected:
+  Child build(BuildContext& context) override {
+    const ThemeData& theme = Theme::of(context);
+    return Scaffold({
+        .appBar = AppBar({.title = Text(kSampleTitle), .backgroundColor = theme.colorScheme.inversePrimary}),
+        .body = Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
+                              {Text("You have pushed the button this many times:"),
+                               Text(std::to_string(_count), theme.textTheme.headlineMedium)})),
+        .floatingActionButton = FloatingActionButton(
+            {.onPressed = [this] { increment(); }, .tooltip = kSampleTooltip, .child = Icon(Icons::add)}),
+    });
+  }
+
+ private:
+  void increment() {
+    setState([this] { ++_count; });
+    if (view().onIncrement()) view().onIncrement()();
+  }
+
+  int _count = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<StateBase> CounterPage::createState() const {
+  return std::make_shared<CounterPageState>();
+}
+
+Child sampleApp(std::function<void()> onIncrement, std::optional<ThemeData> darkTheme) {
+  return MaterialApp({.title = "Sample",
+                      .theme = ThemeData::fromSeed(kSampleSeed),
+                      .darkTheme = std::move(darkTheme),
+                      .home = CounterPage(std::move(onIncrement))});
+}
+
+}  // namespace brisk::testing
