@@ -152,6 +152,7 @@ std::optional<TimePoint> WindowHost::nextWakeUp(std::optional<TimePoint> until) 
 
 void WindowHost::drawFrame() {
   _lastFrame = _scheduler.now();
+  ++_frameCount;
   const Rect damage = _tree.drawFrame(_windowSurface.surface());
   _windowSurface.present(damage, _scale.devicePixelRatio);
 }

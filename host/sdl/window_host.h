@@ -45,6 +45,8 @@ class WindowHost final : public Host {
   bool isOpen() const { return _open; }
   /// Device pixels per logical pixel.
   double devicePixelRatio() const { return _scale.devicePixelRatio; }
+  /// Frames drawn since the window opened.
+  int frameCount() const { return _frameCount; }
 
  private:
   /// Starts and stops SDL's video subsystem around the host's lifetime.
@@ -73,6 +75,7 @@ class WindowHost final : public Host {
   ViewTree _tree;
   WindowSurface _windowSurface;
   std::optional<TimePoint> _lastFrame;
+  int _frameCount = 0;
   bool _open = true;
   std::uint32_t _brightnessEvent;
   // Declared last so that it is joined before anything it could post to goes away.

@@ -1,0 +1,190 @@
+#include "host/sdl/window_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/host/probe_box.h"
+#include "tests/host/xvfb_server.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::commandOutput;
+using testing::ProbeBox;
+using testing::XvfbServer;
+
+constexpr Color kTeal{0xFF2080C0};
+constexpr char kTitle[] = "Brisk window host test";
+
+/// A screenshot of one window, read from the PPM that ImageMagick's import writes.
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+
+  static Screenshot of(const std::string& windowId) {
+    std::istringstream ppm(commandOutput("import -silent -window " + windowId + " -depth 8 ppm:-"));
+    std::string magic;
+    int maxValue = 0;
+    Screenshot shot;
+    ppm >> magic >> shot.width >> shot.height >> maxValue;
+    ppm.get();
+    if (magic != "P6" || maxValue != 255) throw std::runtime_error("import did not write an 8-bit PPM");
+    shot.rgb.assign(std::istreambuf_iterator<char>(ppm), {});
+    return shot;
+  }
+
+  Color at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    const auto channel = [this](std::size_t at) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at]));
+    };
+    return Color(0xFF000000u | channel(i) << 16 | channel(i + 1) << 8 | channel(i + 2));
+  }
+};
+
+std::string windowIdByTitle(const std::string& title) {
+  std::string id = commandOutput("xdotool search --name '^" + title + "$'");
+  return id.substr(0, id.find('\n'));
+}
+
+// The number of times this thread gave up the processor: each sleep of the event loop counts one.
+long voluntaryContextSwitches() {
+  std::ifstream status("/proc/thread-self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return -1;
+}
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server->display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  static void TearDownTestSuite() { server.reset(); }
+
+  /// Opens the test window showing one colour, and runs the loop until it is on screen.
+  static std::unique_ptr<WindowHost> openTealWindow(Size logicalSize = WindowHost::kDefaultSize) {
+    auto host = std::make_unique<WindowHost>(logicalSize);
+    host->viewTree().setTitle(kTitle);
+    runApp(ProbeBox({.color = kTeal}));
+    EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > 0; }, 5s)) << "no frame was drawn";
+    return host;
+  }
+
+  static inline std::unique_ptr<XvfbServer> server;
+};
+
+TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
+  const auto host = openTealWindow();
+  const std::string id = windowIdByTitle(kTitle);
+  ASSERT_FALSE(id.empty()) << "no window titled " << kTitle;
+  EXPECT_EQ(commandOutput("xdotool getwindowname " + id), std::string(kTitle) + "\n");
+
+  const Screenshot shot = Screenshot::of(id);
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 600);
+  for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
+    EXPECT_EQ(shot.at(x, y), kTeal) << x << "," << y;
+
+  host->viewTree().setTitle("Renamed");
+  EXPECT_EQ(commandOutput("xdotool getwindowname " + id), "Renamed\n");
+}
+
+TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
+  const auto host = openTealWindow();
+  const std::string id = windowIdByTitle(kTitle);
+  commandOutput("xdotool windowsize " + id + " 300 200");
+  const int frames = host->frameCount();
+  ASSERT_TRUE(host->runUntil(
+      [&] {
+        return host->viewTree().logicalSize() == Size{300, 200} && host->frameCount() > frames;
+      },
+      5s));
+
+  const Screenshot shot = Screenshot::of(id);
+  ASSERT_EQ(shot.width, 300);
+  EXPECT_EQ(shot.at(299, 199), kTeal);
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
+  const auto host = openTealWindow();
+  testing::requestWindowClose(server->display(), std::stoul(windowIdByTitle(kTitle)));
+  EXPECT_TRUE(host->runUntil([&] { return !host->isOpen(); }, 5s));
+  EXPECT_EQ(host->run(), 0);
+}
+
+TEST_F(WindowHostTest, IdleLoopSleepsUntilATimerIsDue) {
+  const auto host = openTealWindow();
+  host->runUntil([] { return false; }, 200ms);
+
+  const long before = voluntaryContextSwitches();
+  host->runUntil([] { return false; }, 1s);
+  EXPECT_LE(voluntaryContextSwitches() - before, 3) << "an idle window must not wake up on its own";
+
+  bool fired = false;
+  host->scheduler().startTimer(100ms, [&] { fired = true; });
+  EXPECT_TRUE(host->runUntil([&] { return fired; }, 5s));
+}
+
+TEST_F(WindowHostTest, AnimationWakesTheLoopForEveryFrame) {
+  const auto host = openTealWindow();
+  const auto ticker = host->scheduler().addTicker([](TimePoint) {});
+  const int frames = host->frameCount();
+  host->runUntil([] { return false; }, 500ms);
+  EXPECT_GE(host->frameCount() - frames, 20) << "about 30 frames are due in half a second";
+  host->scheduler().removeTicker(ticker);
+}
+
+TEST_F(WindowHostTest, XftDpiSetsThePixelRatioAndTheWindowKeepsItsLogicalSize) {
+  commandOutput("xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi: 192'");
+  const auto host = openTealWindow({300, 200});
+  commandOutput("xprop -root -remove RESOURCE_MANAGER");
+
+  EXPECT_EQ(host->devicePixelRatio(), 2.0);
+  EXPECT_EQ(host->viewTree().logicalSize(), (Size{300, 200}));
+  const Screenshot shot = Screenshot::of(windowIdByTitle(kTitle));
+  EXPECT_EQ(shot.width, 600);
+  EXPECT_EQ(shot.height, 400);
+  EXPECT_EQ(shot.at(599, 399), kTeal);
+}
+
+TEST_F(WindowHostTest, WithoutADisplayTheConstructorSaysHowToRunUnderXvfb) {
+  const std::string display = getenv("DISPLAY");
+  unsetenv("DISPLAY");
+  try {
+    WindowHost host;
+    ADD_FAILURE() << "opened a window with no display";
+  } catch (const NoDisplayError& error) {
+    const std::string message = error.what();
+    EXPECT_TRUE(message.starts_with("no display available")) << message;
+    EXPECT_NE(message.find("xvfb-run -a "), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
+TEST(XftDpi, BecomesAPixelRatioInQuarterSteps) {
+  struct Case {
+    const char* value;
+    std::optional<double> ratio;
+  };
+  for (const Case& c : {Case{"96", 1.0}, Case{"144", 1.5}, Case{"120", 1.25}, Case{"192", 2.0},
+                        Case{"100", 1.0}, Case{"110.5", 1.25}, Case{"10", std::nullopt},
+                        Case{"-96", std::nullopt}, Case{"96dpi", std::nullopt}, Case{"", std::nullopt}}) {
+    EXPECT_EQ(devicePixelRatioFromXftDpi(c.value), c.ratio) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace brisk
