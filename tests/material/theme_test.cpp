@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "material/typeface.h"
+#include "render/text.h"
+#include "tests/material/sample_page.h"
+
+namespace brisk {
+namespace {
+
+using testing::kSampleSeed;
+using testing::sampleApp;
+
+TEST(ThemeFromSeed, aSeedAloneGivesTheLightTonalSpotSchemeAtStandardContrast) {
+  const ThemeData theme = ThemeData::fromSeed(kSampleSeed);
+  EXPECT_EQ(theme.brightness, Brightness::light);
+  EXPECT_EQ(theme.colorScheme.inversePrimary, 0xFFD3BCFDu);
+  EXPECT_EQ(theme.colorScheme.surface, 0xFFFEF7FFu);
+  EXPECT_EQ(theme.colorScheme.primaryContainer, 0xFFEBDDFFu);
+  EXPECT_TRUE(
+      theme ==
+      ThemeData::fromSeed(kSampleSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
+  EXPECT_EQ(theme.visualDensity, VisualDensity::standard);
+  EXPECT_EQ(theme.platform, TargetPlatform::linux);
+}
+
+TEST(ThemeFromSeed, darkOptionsGiveADarkTheme) {
+  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+  EXPECT_EQ(dark.brightness, Brightness::dark);
+  EXPECT_FALSE(dark == ThemeData::fromSeed(kSampleSeed));
+  EXPECT_EQ(dark.textTheme.bodyMedium.color, Color(dark.colorScheme.onSurface));
+}
+
+TEST(TextTheme, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurface) {
+  const ThemeData theme = ThemeData::fromSeed(kSampleSeed);
+  const TextTheme& text = theme.textTheme;
+  const color::TypeScale& scale = color::kTypeScale2021;
+  const std::pair<const TextStyle*, const color::TypeStyle*> roles[] = {
+      {&text.displayLarge, &scale.displayLarge},     {&text.displayMedium, &scale.displayMedium},
+      {&text.displaySmall, &scale.displaySmall},     {&text.headlineLarge, &scale.headlineLarge},
+      {&text.headlineMedium, &scale.headlineMedium}, {&text.headlineSmall, &scale.headlineSmall},
+      {&text.titleLarge, &scale.titleLarge},         {&text.titleMedium, &scale.titleMedium},
+      {&text.titleSmall, &scale.titleSmall},         {&text.labelLarge, &scale.labelLarge},
+      {&text.labelMedium, &scale.labelMedium},       {&text.labelSmall, &scale.labelSmall},
+      {&text.bodyLarge, &scale.bodyLarge},           {&text.bodyMedium, &scale.bodyMedium},
+      {&text.bodySmall, &scale.bodySmall},
+  };
+  for (const auto& [style, type] : roles) {
+    SCOPED_TRACE(type->size);
+    EXPECT_EQ(style->size, type->size);
+    EXPECT_EQ(style->lineHeight, type->lineHeight);
+    EXPECT_EQ(style->letterSpacing, type->letterSpacing);
+    EXPECT_EQ(style->weight, type->weight);
+    EXPECT_EQ(style->family, platformTypeface());
+    EXPECT_EQ(style->color, Color(theme.colorScheme.onSurface));
+  }
+}
+
+TEST(Typeface, isRobotoWhenItIsInstalled) {
+  ASSERT_TRUE(fontFamilyAvailable("Roboto")) << "install fonts-roboto (scripts/setup)";
+  EXPECT_EQ(platformTypeface(), "Roboto");
+}
+
+/// An empty page: the whole window shows the surface colour of the theme in effect.
+class EmptyPage final : public StatelessView {
+ public:
+  Child build(BuildContext&) const override { return Scaffold({}); }
+};
+
+struct ModeCase {
+  const char* what;
+  ThemeMode mode;
+  Brightness platform;
+  bool darkThemeGiven;
+  bool expectDark;
+};
+
+class MaterialAppThemeMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(MaterialAppThemeMode, picksTheLightOrDarkTheme) {
+  const ModeCase& c = GetParam();
+  const ThemeData light = ThemeData::fromSeed(kSampleSeed);
+  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+  HeadlessHost host({100, 100}, 1.0, {.brightness = c.platform});
+  runApp(MaterialApp({.title = "Modes",
+                      .theme = light,
+                      .darkTheme = c.darkThemeGiven ? std::optional(dark) : std::nullopt,
+                      .themeMode = c.mode,
+                      .home = EmptyPage()}));
+  host.pump();
+  EXPECT_EQ(host.pixel(50, 50), Color(c.expectDark ? dark.colorScheme.surface : light.colorScheme.surface));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaterialAppThemeMode,
+    ::testing::Values(
+        ModeCase{"systemLight", ThemeMode::system, Brightness::light, true, false},
+        ModeCase{"systemDark", ThemeMode::system, Brightness::dark, true, true},
+        ModeCase{"systemDarkWithoutDarkTheme", ThemeMode::system, Brightness::dark, false, false},
+        ModeCase{"forcedLightOnDarkPlatform", ThemeMode::light, Brightness::dark, true, false},
+        ModeCase{"forcedDarkOnLightPlatform", ThemeMode::dark, Brightness::light, true, true},
+        ModeCase{"forcedDarkWithoutDarkTheme", ThemeMode::dark, Brightness::light, false, false}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+TEST(MaterialApp, followsThePlatformTurningDarkAndBack) {
+  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+  HeadlessHost host({800, 600});
+  runApp(sampleApp({}, dark));
+  host.pump();
+  const Color lightSurface = Color(ThemeData::fromSeed(kSampleSeed).colorScheme.surface);
+  EXPECT_EQ(host.pixel(400, 400), lightSurface);
+
+  host.setPlatformSettings({.brightness = Brightness::dark});
+  EXPECT_EQ(host.pixel(400, 400), Color(dark.colorScheme.surface));
+  EXPECT_EQ(host.pixel(400, 4), Color(dark.colorScheme.inversePrimary));
+
+  host.setPlatformSettings({.brightness = Brightness::light});
+  EXPECT_EQ(host.pixel(400, 400), lightSurface);
+}
+
+TEST(MaterialApp, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
+  HeadlessHost host({800, 600}, 1.0, {.brightness = Brightness::dark});
+  runApp(sampleApp());
+  host.pump();
+  EXPECT_EQ(host.pixel(400, 4), Color(0xFFD3BCFD));
+  EXPECT_EQ(host.pixel(400, 400), Color(0xFFFEF7FF));
+}
+
+TEST(MaterialApp, setsTheWindowTitle) {
+  HeadlessHost host({100, 100});
+  std::string told;
+  host.viewTree().onTitleChanged = [&](const std::string& title) { told = title; };
+  runApp(sampleApp());
+  host.pump();
+  EXPECT_EQ(host.viewTree().title(), "Sample");
+  EXPECT_EQ(told, "Sample");
+}
+
+/// Reports what a page below the shell reads from the tree.
+class LookupProbe final : public StatelessView {
+ public:
+  explicit LookupProbe(std::function<void(BuildContext&)> read) : _read(std::move(read)) {}
+  Child build(BuildContext& context) const override {
+    _read(context);
+    return {};
+  }
+
+ private:
+  std::function<void(BuildContext&)> _read;
+};
+
+TEST(MaterialApp, givesItsPageTheThemeAndUsEnglishLeftToRight) {
+  HeadlessHost host({100, 100});
+  std::optional<LocaleData> locale;
+  std::optional<ThemeData> theme;
+  runApp(
+      MaterialApp({.theme = ThemeData::fromSeed(0xFF00FF00), .home = LookupProbe([&](BuildContext& context) {
+                                                               locale = Localizations::of(context);
+                                                               theme = Theme::of(context);
+                                                             })}));
+  host.pump();
+  ASSERT_TRUE(locale && theme);
+  EXPECT_EQ(locale->locale, "en-US");
+  EXPECT_EQ(locale->textDirection, TextDirection::ltr);
+  EXPECT_TRUE(*theme == ThemeData::fromSeed(0xFF00FF00));
+}
+
+TEST(Theme, withoutAnAppTheLookupsGiveTheFallbacks) {
+  HeadlessHost host({100, 100});
+  std::optional<ThemeData> theme;
+  std::optional<LocaleData> locale;
+  runApp(LookupProbe([&](BuildContext& context) {
+    theme = Theme::of(context);
+    locale = Localizations::of(context);
+  }));
+  host.pump();
+  ASSERT_TRUE(theme && locale);
+  EXPECT_TRUE(*theme == ThemeData::fallback());
+  EXPECT_EQ(theme->brightness, Brightness::light);
+  EXPECT_EQ(locale->textDirection, TextDirection::ltr);
+}
+
+}  // namespace
+}  // namespace brisk
