@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/app_entry.h"
 #include "material/app_bar.h"
 #include "material/floating_action_button.h"
 #include "material/material_app.h"
