@@ -127,6 +127,7 @@ void Canvas::drawText(const TextLayout& text, Point origin) {
   cairo_set_source_rgba(_cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
                         color.alpha() / 255.0);
   pango_cairo_show_layout(_cairo, text._impl->layout.get());
+  cairo_new_path(_cairo);  // drop the current point, so the next shape starts clean
 }
 
 bool fontFamilyAvailable(std::string_view family) {
