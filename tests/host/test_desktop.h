@@ -1,26 +1,37 @@
 #pragma once
 
-#include <sys/types.h>
+// A private desktop for window tests: an X server, a session bus, and ways to poke at them.
 
 #include <string>
 
+#include "tests/host/ready_process.h"
+
 namespace brisk::testing {
 
-/// A private X server (Xvfb, 1024×768×24, no TCP, no reset when clients leave) on a display number it picks itself, stopped again when
-/// this goes away. Throws std::runtime_error when it does not start.
+/// A private X server (Xvfb, 1024×768×24, no TCP, no reset when clients leave) on a display number it
+/// picks itself, stopped again when this goes away. Throws std::runtime_error when it does not start.
 class XvfbServer {
  public:
   XvfbServer();
-  XvfbServer(const XvfbServer&) = delete;
-  XvfbServer& operator=(const XvfbServer&) = delete;
-  ~XvfbServer();
 
   /// The value for DISPLAY, such as ":93".
   const std::string& display() const { return _display; }
 
  private:
-  pid_t _pid = -1;
+  ReadyProcess _process;
   std::string _display;
+};
+
+/// A private D-Bus session bus, stopped again when this goes away.
+class SessionBus {
+ public:
+  SessionBus();
+
+  /// The value for DBUS_SESSION_BUS_ADDRESS.
+  const std::string& address() const { return _process.readyLine(); }
+
+ private:
+  ReadyProcess _process;
 };
 
 /// Asks window `windowId` on `display` to close, as a window manager's close button does.

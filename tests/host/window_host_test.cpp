@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/host/probe_box.h"
-#include "tests/host/xvfb_server.h"
+#include "tests/host/test_desktop.h"
 
 namespace brisk {
 namespace {
@@ -16,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::commandOutput;
 using testing::ProbeBox;
+using testing::SessionBus;
 using testing::XvfbServer;
 
 constexpr Color kTeal{0xFF2080C0};
@@ -68,10 +69,15 @@ class WindowHostTest : public ::testing::Test {
   static void SetUpTestSuite() {
     server = std::make_unique<XvfbServer>();
     setenv("DISPLAY", server->display().c_str(), 1);
+    bus = std::make_unique<SessionBus>();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
   }
-  static void TearDownTestSuite() { server.reset(); }
+  static void TearDownTestSuite() {
+    bus.reset();
+    server.reset();
+  }
 
   /// Opens the test window showing one colour, and runs the loop until it is on screen.
   static std::unique_ptr<WindowHost> openTealWindow(Size logicalSize = WindowHost::kDefaultSize) {
@@ -83,6 +89,7 @@ class WindowHostTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<XvfbServer> server;
+  static inline std::unique_ptr<SessionBus> bus;
 };
 
 TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
@@ -129,8 +136,11 @@ TEST_F(WindowHostTest, IdleLoopSleepsUntilATimerIsDue) {
   host->runUntil([] { return false; }, 200ms);
 
   const long before = voluntaryContextSwitches();
+  const int framesBefore = host->frameCount();
   host->runUntil([] { return false; }, 1s);
-  EXPECT_LE(voluntaryContextSwitches() - before, 3) << "an idle window must not wake up on its own";
+  EXPECT_LE(voluntaryContextSwitches() - before, 3)
+      << "an idle window must not wake up on its own; frames drawn meanwhile: "
+      << host->frameCount() - framesBefore;
 
   bool fired = false;
   host->scheduler().startTimer(100ms, [&] { fired = true; });
