@@ -1,0 +1,156 @@
+// The counter application, driven through the headless host: its real code, compiled in.
+
+#include "app/main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "host/headless/headless_host.h"
+#include "node_lookup.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kMessage = "You have pushed the button this many times:";
+constexpr brisk::Point kFabCenter{800 - 16 - 28, 600 - 16 - 28};
+constexpr brisk::Color kInversePrimary{0xFFD3BCFD};
+constexpr brisk::Color kSurface{0xFFFEF7FF};
+
+class CounterAppTest : public testing::Test {
+ protected:
+  void start() {
+    app::main();
+    host.pump();
+  }
+
+  MyHomePageState& state() {
+    MyHomePageState* found = nullptr;
+    std::function<void(Element&)> visit = [&](Element& element) {
+      if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
+        found = dynamic_cast<MyHomePageState*>(&stateful->state());
+      }
+      if (found == nullptr) element.visitChildren(visit);
+    };
+    visit(*host.viewTree().rootElement());
+    return *found;
+  }
+
+  /// The count on screen: the text node right below the message.
+  std::string shownCount() {
+    Node* message = brisk::test::findNode(host.viewTree().rootNode(), kMessage);
+    const auto& siblings = message->parent()->children();
+    auto it = std::find(siblings.begin(), siblings.end(), message);
+    return (it + 1 != siblings.end()) ? (*(it + 1))->semanticLabel() : "";
+  }
+
+  HeadlessHost host{{800, 600}};
+};
+
+TEST_F(CounterAppTest, MainReturnsBeforeTheRootIsAttachedAndTheFirstFrameFollowsFromTheLoop) {
+  app::main();
+  EXPECT_FALSE(host.viewTree().attached());
+  EXPECT_EQ(host.frameCount(), 0);
+  host.pump();
+  EXPECT_TRUE(host.viewTree().attached());
+  EXPECT_GE(host.frameCount(), 1);
+  EXPECT_EQ(host.viewTree().title(), "Brisk Demo");
+}
+
+TEST_F(CounterAppTest, TheFirstFrameShowsTheMessageAboveZero) {
+  start();
+  Node* message = brisk::test::findNode(host.viewTree().rootNode(), kMessage);
+  Node* count = brisk::test::findNode(host.viewTree().rootNode(), "0");
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(count, nullptr);
+  const Rect m = brisk::test::globalRect(*message);
+  const Rect c = brisk::test::globalRect(*count);
+  EXPECT_EQ(m.bottom(), c.y) << "the count sits right below the message";
+  EXPECT_NEAR(m.center().x, 400, 0.5);
+  EXPECT_NEAR(c.center().x, 400, 0.5);
+  EXPECT_NEAR((m.y + c.bottom()) / 2, 64 + (600 - 64) / 2.0, 0.5) << "the pair is centred in the body";
+  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
+}
+
+TEST_F(CounterAppTest, ThreeTapsShowThree) {
+  start();
+  for (int i = 0; i < 3; ++i) host.tap(kFabCenter);
+  EXPECT_EQ(shownCount(), "3");
+}
+
+TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
+  start();
+  const auto tapWithoutFrames = [&](int taps) {
+    for (int i = 0; i < taps; ++i) {
+      host.viewTree().dispatchPointer({brisk::PointerPhase::down, kFabCenter, 1});
+      host.viewTree().dispatchPointer({brisk::PointerPhase::up, kFabCenter, 0});
+    }
+  };
+  // What one press costs in builds, as the yardstick for one rebuild.
+  tapWithoutFrames(1);
+  std::uint64_t before = host.viewTree().buildCount();
+  host.pumpFrame();
+  const std::uint64_t oneRebuild = host.viewTree().buildCount() - before;
+  ASSERT_EQ(shownCount(), "1");
+
+  tapWithoutFrames(3);
+  EXPECT_EQ(state()._pressCount, 4) << "each press changes the count at once";
+  EXPECT_EQ(shownCount(), "1") << "the screen waits for the frame";
+  before = host.viewTree().buildCount();
+  EXPECT_TRUE(host.pumpFrame());
+  EXPECT_EQ(host.viewTree().buildCount() - before, oneRebuild);
+  EXPECT_EQ(shownCount(), "4");
+}
+
+TEST_F(CounterAppTest, OneMillionPressesShowAllDigitsWithNoSeparators) {
+  start();
+  for (int i = 0; i < 1'000'000; ++i) state()._incrementCounter();
+  host.pump();
+  EXPECT_EQ(shownCount(), "1000000");
+}
+
+TEST_F(CounterAppTest, ThePressAfterTheLargestCountShowsTheSmallest) {
+  start();
+  state().setState([&] { state()._pressCount = std::numeric_limits<std::int64_t>::max(); });
+  host.pump();
+  EXPECT_EQ(shownCount(), "9223372036854775807");
+  host.tap(kFabCenter);
+  EXPECT_EQ(shownCount(), "-9223372036854775808");
+  host.tap(kFabCenter);
+  EXPECT_EQ(shownCount(), "-9223372036854775807");
+}
+
+TEST_F(CounterAppTest, ARestartShowsZeroAgain) {
+  start();
+  host.tap(kFabCenter);
+  host.tap(kFabCenter);
+  ASSERT_EQ(shownCount(), "2");
+  host.viewTree().detach();
+  start();
+  EXPECT_EQ(shownCount(), "0");
+}
+
+TEST_F(CounterAppTest, ADarkPlatformKeepsTheLightColours) {
+  host.setPlatformSettings({.brightness = brisk::Brightness::dark});
+  start();
+  EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
+  EXPECT_EQ(host.pixel(400, 300), kSurface);
+  host.setPlatformSettings({.brightness = brisk::Brightness::light});
+  host.pump();
+  host.setPlatformSettings({.brightness = brisk::Brightness::dark});
+  host.pump();
+  EXPECT_EQ(host.pixel(400, 10), kInversePrimary) << "switching while running changes nothing either";
+}
+
+TEST_F(CounterAppTest, ANonEnglishLocaleKeepsTheEnglishTexts) {
+  host.setPlatformSettings({.locale = "de-DE"});
+  start();
+  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), kMessage), nullptr);
+  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
+  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Increment"), nullptr);
+}
+
+}  // namespace
+}  // namespace app
