@@ -33,8 +33,8 @@ class FloatingActionButtonState final : public State<FloatingActionButton> {
       style.elevation = _hovered ? kHoveredElevation : kRestingElevation;
       style.stateLayerColor = colors.onPrimaryContainer;
       style.rippleOpacity = kPressedOpacity;
-      // One state layer at a time: while pressed, the ripple is the pressed layer.
-      if (!_press.held) style.stateLayerOpacity = _focused ? kFocusOpacity : _hovered ? kHoverOpacity : 0;
+      // The ripple draws the pressed layer over this one, so a press does not flicker the hover layer off.
+      style.stateLayerOpacity = _focused ? kFocusOpacity : _hovered ? kHoverOpacity : 0;
       if (_focused) style.focusRingColor = Color(colors.secondary);
       content.color = colors.onPrimaryContainer;
     } else {
