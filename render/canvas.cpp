@@ -296,6 +296,13 @@ void Canvas::fillRect(const Rect& rect, Color color) {
   cairo_fill(_cairo);
 }
 
+void Canvas::clearRect(const Rect& rect, Color color) {
+  cairo_save(_cairo);
+  cairo_set_operator(_cairo, CAIRO_OPERATOR_SOURCE);
+  fillRect(rect, color);
+  cairo_restore(_cairo);
+}
+
 void Canvas::fillRoundRect(const Rect& rect, double radius, Color color) {
   roundRectPath(_cairo, rect, radius);
   setColor(_cairo, color);

@@ -58,6 +58,8 @@ class Canvas {
   Rect clipBounds() const;
 
   void fillRect(const Rect& rect, Color color);
+  /// Replaces what is under `rect` with `color`, alpha included, instead of painting over it.
+  void clearRect(const Rect& rect, Color color);
   void fillRoundRect(const Rect& rect, double radius, Color color);
   /// Outlines `rect` with a line `width` thick that lies inside it, as a border does.
   void strokeRoundRect(const Rect& rect, double radius, double width, Color color);

@@ -25,8 +25,6 @@ class WindowRoot final : public SingleChildRenderView {
   std::unique_ptr<Node> createNode() const override { return std::make_unique<Node>(); }
 };
 
-constexpr Color kWindowBackground{0xFFFFFFFF};
-
 }  // namespace
 
 ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio, PlatformSettings settings)
@@ -94,6 +92,11 @@ void ViewTree::setPlatformSettings(PlatformSettings settings) {
   if (_root) _root->update(rootView());
 }
 
+void ViewTree::setBackground(Color color) {
+  _background = color;
+  addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+}
+
 void ViewTree::addDamage(const Rect& area) {
   _damage = _damage.united(area);
   requestFrame();
@@ -135,7 +138,7 @@ Rect ViewTree::drawFrame(Surface& surface) {
     Canvas canvas(cairo);
     canvas.scale(ratio);
     canvas.clipRect(_lastDamage);
-    canvas.fillRect(_lastDamage, kWindowBackground);
+    canvas.clearRect(_lastDamage, _background);
     if (root != nullptr) root->paint(canvas, {});
   }
   cairo_destroy(cairo);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/build_owner.h"
+#include "core/color.h"
 #include "core/element.h"
 #include "core/platform_settings.h"
 #include "core/scheduler.h"
@@ -53,6 +54,9 @@ class ViewTree : public BuildOwner {
   /// Only the views that looked the settings up are rebuilt.
   void setPlatformSettings(PlatformSettings settings);
 
+  /// What shows where no view paints: opaque white unless set (an icon wants transparency).
+  void setBackground(Color color);
+
   /// Asks for a frame through the scheduler. Layout and painting inside a frame ask for nothing more.
   void requestFrame() {
     if (!_drawing) _scheduler.requestFrame();
@@ -95,6 +99,7 @@ class ViewTree : public BuildOwner {
   Rect _lastDamage;
   std::string _title;
   bool _drawing = false;
+  Color _background{0xFFFFFFFF};
   Node* _captured = nullptr;
   std::vector<Node*> _observers;  // nodes that watch the current press without taking it
   Node* _focused = nullptr;
