@@ -23,7 +23,7 @@ const DynamicColor& nearerRole(const ToneDeltaPair& pair, bool dark) {
 // The tone a role would take against its background on its own: kept when its curve is already met,
 // else the nearest tone that meets it. Below standard contrast, the bare minimum that meets it.
 double toneAgainst(const DynamicColor& color, const DynamicScheme& scheme, double backgroundTone) {
-  const double ratio = color.contrastCurve.ratio(scheme.contrastLevel);
+  const double ratio = color.contrastCurve.at(scheme.contrastLevel);
   const double wanted = color.tone(scheme);
   if (scheme.contrastLevel >= 0.0 && ratioOfTones(backgroundTone, wanted) >= ratio) return wanted;
   return foregroundTone(backgroundTone, ratio);
@@ -91,7 +91,7 @@ double DynamicColor::resolvedTone(const DynamicScheme& scheme) const {
     return &nearerRole(*toneDeltaPair, scheme.dark) == this ? tones.nearer : tones.farther;
   }
 
-  const double ratio = contrastCurve.ratio(scheme.contrastLevel);
+  const double ratio = contrastCurve.at(scheme.contrastLevel);
   double answer = toneAgainst(*this, scheme, backgroundTone);
   if (isBackground && 50.0 <= answer && answer < 60.0) {
     answer = ratioOfTones(49.0, backgroundTone) >= ratio ? 49.0 : 60.0;

@@ -1,5 +1,6 @@
 #include "color/hct_solver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>

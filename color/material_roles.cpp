@@ -70,7 +70,7 @@ constinit const DynamicColor surfaceDim{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return s.dark ? 6.0 : ContrastCurve{87, 87, 80, 75}.ratio(s.contrastLevel);
+          return s.dark ? 6.0 : ContrastCurve{87, 87, 80, 75}.at(s.contrastLevel);
         },
     .isBackground = true,
 };
@@ -80,7 +80,7 @@ constinit const DynamicColor surfaceBright{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return s.dark ? ContrastCurve{24, 24, 29, 34}.ratio(s.contrastLevel) : 98.0;
+          return s.dark ? ContrastCurve{24, 24, 29, 34}.at(s.contrastLevel) : 98.0;
         },
     .isBackground = true,
 };
@@ -90,7 +90,7 @@ constinit const DynamicColor surfaceContainerLowest{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return s.dark ? ContrastCurve{4, 4, 2, 0}.ratio(s.contrastLevel) : 100.0;
+          return s.dark ? ContrastCurve{4, 4, 2, 0}.at(s.contrastLevel) : 100.0;
         },
     .isBackground = true,
 };
@@ -100,8 +100,7 @@ constinit const DynamicColor surfaceContainerLow{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return (s.dark ? ContrastCurve{10, 10, 11, 12} : ContrastCurve{96, 96, 96, 95})
-              .ratio(s.contrastLevel);
+          return (s.dark ? ContrastCurve{10, 10, 11, 12} : ContrastCurve{96, 96, 96, 95}).at(s.contrastLevel);
         },
     .isBackground = true,
 };
@@ -111,8 +110,7 @@ constinit const DynamicColor surfaceContainer{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return (s.dark ? ContrastCurve{12, 12, 16, 20} : ContrastCurve{94, 94, 92, 90})
-              .ratio(s.contrastLevel);
+          return (s.dark ? ContrastCurve{12, 12, 16, 20} : ContrastCurve{94, 94, 92, 90}).at(s.contrastLevel);
         },
     .isBackground = true,
 };
@@ -122,8 +120,7 @@ constinit const DynamicColor surfaceContainerHigh{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return (s.dark ? ContrastCurve{17, 17, 21, 25} : ContrastCurve{92, 92, 88, 85})
-              .ratio(s.contrastLevel);
+          return (s.dark ? ContrastCurve{17, 17, 21, 25} : ContrastCurve{92, 92, 88, 85}).at(s.contrastLevel);
         },
     .isBackground = true,
 };
@@ -133,8 +130,7 @@ constinit const DynamicColor surfaceContainerHighest{
     .palette = &DynamicScheme::neutral,
     .tone =
         [](S s) {
-          return (s.dark ? ContrastCurve{22, 22, 26, 30} : ContrastCurve{90, 90, 84, 80})
-              .ratio(s.contrastLevel);
+          return (s.dark ? ContrastCurve{22, 22, 26, 30} : ContrastCurve{90, 90, 84, 80}).at(s.contrastLevel);
         },
     .isBackground = true,
 };

@@ -55,7 +55,7 @@ TEST(ColorContrast, a_curve_interpolates_linearly_between_its_four_levels) {
   };
   const Case cases[] = {{-2.0, 3.0}, {-1.0, 3.0}, {-0.5, 3.75}, {0.0, 4.5}, {0.25, 5.75},
                         {0.5, 7.0},  {0.75, 9.0}, {1.0, 11.0},  {3.0, 11.0}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(curve.ratio(c.level), c.ratio) << c.level;
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(curve.at(c.level), c.ratio) << c.level;
 }
 
 TEST(ColorContrast, foreground_tone_prefers_light_text_below_tone_60) {

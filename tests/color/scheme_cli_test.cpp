@@ -30,14 +30,21 @@ std::string readFile(const std::filesystem::path& path) {
 
 // Runs the built tool with arguments (single-quoted for the shell) and an optional environment prefix.
 Outcome runScheme(const std::vector<std::string>& arguments, const std::string& environment = "COLORTERM=") {
-  const std::filesystem::path directory = testing::TempDir();
-  const std::filesystem::path out = directory / "brisk-scheme.out";
-  const std::filesystem::path err = directory / "brisk-scheme.err";
+  // ctest runs each case as its own process, in parallel: name the files after the case and the call.
+  static int calls = 0;
+  const std::string stem = std::string("brisk-scheme-") +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                           std::to_string(++calls);
+  const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / (stem + ".out");
+  const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / (stem + ".err");
   std::string command = "env " + environment + " '" BRISK_SCHEME_BINARY "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return outcome;
 }
 
 TEST(ColorSchemeCli, bad_input_gives_one_line_naming_the_value_and_exit_status_2) {

@@ -32,7 +32,7 @@ void expectCurveMet(const DynamicColor& role, const DynamicColor& background, co
   const Argb foreground = role.argb(scheme);
   const Argb backdrop = background.argb(scheme);
   const double reachable = std::max(ratioOfColors(backdrop, 0xff000000), ratioOfColors(backdrop, 0xffffffff));
-  const double wanted = std::min(role.contrastCurve.ratio(scheme.contrastLevel), reachable);
+  const double wanted = std::min(role.contrastCurve.at(scheme.contrastLevel), reachable);
   // 0.1 allows for the rule that keeps light text when dark text would gain less than that.
   EXPECT_GE(ratioOfColors(foreground, backdrop), wanted - 0.1)
       << role.name << " on " << background.name << " variant " << nameOf(scheme.variant) << " dark "
