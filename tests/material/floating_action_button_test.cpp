@@ -1,35 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "host/headless/headless_host.h"
 #include "material/interactive_container.h"
 #include "tests/material/node_lookup.h"
+#include "tests/material/pixels.h"
 #include "tests/material/sample_page.h"
 
 namespace brisk {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::blend;
+using testing::nearColor;
 using testing::sampleApp;
 
 const color::ColorScheme kColors = ThemeData::fromSeed(testing::kSampleSeed).colorScheme;
 
-/// `over` composited onto an opaque `under`.
-Color blend(Color over, Color under) {
-  const double a = over.alpha() / 255.0;
-  const auto mix = [a](int top, int bottom) {
-    return static_cast<std::uint32_t>(std::lround(top * a + bottom * (1 - a)));
-  };
-  return Color(0xFF000000u | mix(over.red(), under.red()) << 16 | mix(over.green(), under.green()) << 8 |
-               mix(over.blue(), under.blue()));
-}
-
 void expectNear(Color actual, Color expected, const std::string& what) {
-  for (const auto channel : {&Color::red, &Color::green, &Color::blue}) {
-    EXPECT_NEAR((actual.*channel)(), (expected.*channel)(), 1)
-        << what << ": 0x" << std::hex << actual.argb << " instead of 0x" << expected.argb;
-  }
+  EXPECT_TRUE(nearColor(actual, expected))
+      << what << ": 0x" << std::hex << actual.argb << " instead of 0x" << expected.argb;
 }
 
 /// The sample page at 800 × 600: the button's box is (728, 528)–(784, 584).

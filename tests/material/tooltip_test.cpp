@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "render/colored_box.h"
+#include "render/sized_box.h"
+#include "render/stack.h"
+#include "tests/material/pixels.h"
+#include "tests/material/sample_page.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::blend;
+using testing::nearColor;
+
+constexpr Color kBubble = Color(0xFF616161).withOpacity(0.9);
+
+bool isBubble(Color pixel, Color background) {
+  return nearColor(pixel, blend(kBubble, background));
+}
+
+/// A 40 × 40 target with a tooltip, placed in a window of 400 × 300 at `position`.
+class TooltipPage final : public StatelessView {
+ public:
+  explicit TooltipPage(Point position) : _position(position) {}
+  Child build(BuildContext&) const override {
+    return Stack({Child(ColoredBox(kBackground)),
+                  Positioned({.left = _position.x, .top = _position.y},
+                             Tooltip({.message = "Hello", .child = SizedBox(40, 40, ColoredBox(kTarget))}))});
+  }
+
+  static constexpr Color kBackground{0xFFFFFFFF};
+  static constexpr Color kTarget{0xFF2040C0};
+
+ private:
+  Point _position;
+};
+
+class TooltipTest : public ::testing::Test {
+ protected:
+  void show(Point target) {
+    _target = target;
+    runApp(TooltipPage(target));
+    _host.pump();
+  }
+  Point targetCentre() const { return {_target.x + 20, _target.y + 20}; }
+  /// A pixel in the bubble's top padding when it sits above the target: 8 above it, 24 high.
+  Color aboveTarget() const {
+    return _host.pixel(static_cast<int>(_target.x + 20), static_cast<int>(_target.y - 8 - 22));
+  }
+  Color belowTarget() const {
+    return _host.pixel(static_cast<int>(_target.x + 20), static_cast<int>(_target.y + 40 + 8 + 2));
+  }
+  bool shownAbove() const { return isBubble(aboveTarget(), TooltipPage::kBackground); }
+  bool nothingScheduled() {
+    return !_host.scheduler().animating() && !_host.scheduler().nextTimerDeadline().has_value();
+  }
+
+  HeadlessHost _host{{400, 300}};
+  Point _target;
+};
+
+TEST_F(TooltipTest, hoveringShowsTheTooltipAfterTheWaitAndNotBefore) {
+  show({180, 130});
+  _host.hover(targetCentre());
+  _host.advance(kTooltipWaitDuration - 1ms);
+  EXPECT_EQ(aboveTarget(), TooltipPage::kBackground) << "not before the wait is over";
+
+  _host.advance(1ms + kTooltipFadeDuration);
+  EXPECT_TRUE(shownAbove()) << "0x" << std::hex << aboveTarget().argb;
+  EXPECT_TRUE(nothingScheduled()) << "a shown tooltip needs no frames or timers";
+}
+
+TEST_F(TooltipTest, fadesInRatherThanAppearingAtOnce) {
+  show({180, 130});
+  _host.hover(targetCentre());
+  _host.advance(kTooltipWaitDuration + kTooltipFadeDuration / 2);
+  const Color halfway = aboveTarget();
+  EXPECT_NE(halfway, TooltipPage::kBackground);
+  EXPECT_FALSE(isBubble(halfway, TooltipPage::kBackground));
+}
+
+TEST_F(TooltipTest, leavingHidesItAfterAShortGracePeriod) {
+  show({180, 130});
+  _host.hover(targetCentre());
+  _host.advance(1s);
+  ASSERT_TRUE(shownAbove());
+
+  _host.hover({10, 10});
+  _host.advance(kTooltipExitGracePeriod - 1ms);
+  EXPECT_TRUE(shownAbove()) << "still shown during the grace period";
+  _host.advance(1ms + kTooltipFadeDuration);
+  EXPECT_EQ(aboveTarget(), TooltipPage::kBackground);
+  EXPECT_TRUE(nothingScheduled());
+}
+
+TEST_F(TooltipTest, comingBackDuringTheGracePeriodKeepsItShown) {
+  show({180, 130});
+  _host.hover(targetCentre());
+  _host.advance(1s);
+  _host.hover({10, 10});
+  _host.advance(kTooltipExitGracePeriod / 2);
+  _host.hover(targetCentre());
+  _host.advance(1s);
+  EXPECT_TRUE(shownAbove());
+}
+
+TEST_F(TooltipTest, aLongPressShowsItUntilAWhileAfterRelease) {
+  show({180, 130});
+  _host.pointerDown(targetCentre());
+  _host.advance(kTooltipWaitDuration + kTooltipFadeDuration);
+  EXPECT_TRUE(shownAbove()) << "shown while the press is held";
+
+  _host.pointerUp(targetCentre());
+  _host.advance(kTooltipLongPressShowDuration - 1ms);
+  EXPECT_TRUE(shownAbove()) << "still shown shortly after release";
+  _host.advance(1ms + kTooltipFadeDuration);
+  EXPECT_EQ(aboveTarget(), TooltipPage::kBackground);
+  EXPECT_TRUE(nothingScheduled());
+}
+
+TEST_F(TooltipTest, aQuickTapShowsNothing) {
+  show({180, 130});
+  _host.tap(targetCentre());
+  _host.hover({10, 10});
+  _host.advance(2s);
+  EXPECT_EQ(aboveTarget(), TooltipPage::kBackground);
+  EXPECT_TRUE(nothingScheduled());
+}
+
+TEST_F(TooltipTest, goesBelowTheTargetWhenThereIsNoRoomAbove) {
+  show({180, 10});
+  _host.hover(targetCentre());
+  _host.advance(1s);
+  EXPECT_TRUE(isBubble(belowTarget(), TooltipPage::kBackground)) << "0x" << std::hex << belowTarget().argb;
+}
+
+TEST_F(TooltipTest, staysInsideTheWindowNearItsEdges) {
+  show({400 - 40, 130});  // flush with the right edge
+  _host.hover(targetCentre());
+  _host.advance(1s);
+  // The bubble is pushed left so that it ends 8 from the right edge.
+  const int y = 130 - 8 - 12;  // the middle of the bubble, clear of its rounded corners
+  EXPECT_TRUE(isBubble(_host.pixel(400 - 9, y), TooltipPage::kBackground));
+  EXPECT_EQ(_host.pixel(400 - 7, y), TooltipPage::kBackground);
+}
+
+TEST_F(TooltipTest, leavingTheTreeCancelsItsTimers) {
+  show({180, 130});
+  _host.hover(targetCentre());
+  runApp(ColoredBox(TooltipPage::kBackground));
+  _host.pump();
+  EXPECT_TRUE(nothingScheduled());
+}
+
+TEST(FloatingActionButtonTooltip, showsTheButtonsTooltipAboveIt) {
+  HeadlessHost host({800, 600});
+  runApp(testing::sampleApp());
+  host.pump();
+  host.hover({756, 556});
+  host.advance(1s);
+  const Color surface = Color(ThemeData::fromSeed(testing::kSampleSeed).colorScheme.surface);
+  // The button spans y 528–584: the bubble is 24 high and ends 8 above it, at 520.
+  EXPECT_TRUE(isBubble(host.pixel(756, 497), surface)) << "0x" << std::hex << host.pixel(756, 497).argb;
+  EXPECT_FALSE(isBubble(host.pixel(756, 494), surface));
+}
+
+}  // namespace
+}  // namespace brisk
