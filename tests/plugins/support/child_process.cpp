@@ -11,17 +11,21 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace brisk::plugins::testing {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, CapturedOutput captured) {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  if (captured == CapturedOutput::kStandardOutputAndError) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  }
   std::vector<char*> arguments;
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
@@ -61,6 +65,22 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
     if (count <= 0) return std::nullopt;
     _buffered.append(chunk, static_cast<std::size_t>(count));
   }
+}
+
+std::string ChildProcess::readToEnd() {
+  std::string output = std::exchange(_buffered, {});
+  char chunk[4096];
+  for (ssize_t count; (count = ::read(_output, chunk, sizeof chunk)) > 0;) {
+    output.append(chunk, static_cast<std::size_t>(count));
+  }
+  return output;
+}
+
+int ChildProcess::exitCode() {
+  int status = 0;
+  ::waitpid(_pid, &status, 0);
+  _exited = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
