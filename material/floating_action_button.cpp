@@ -30,7 +30,7 @@ class FloatingActionButtonState final : public State<FloatingActionButton> {
     TextStyle content = theme.textTheme.labelLarge;
     if (options.enabled) {
       style.color = colors.primaryContainer;
-      style.elevation = _hovered ? kHoveredElevation : kRestingElevation;
+      style.elevation = _hovered && !_press.held ? kHoveredElevation : kRestingElevation;
       style.stateLayerColor = colors.onPrimaryContainer;
       style.rippleOpacity = kPressedOpacity;
       // The ripple draws the pressed layer over this one, so a press does not flicker the hover layer off.

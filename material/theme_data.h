@@ -44,8 +44,8 @@ struct TextTheme {
 
 /// Everything the Material components read to look the way the application wants.
 struct ThemeData {
-  color::ColorScheme colorScheme;
-  TextTheme textTheme;
+  color::ColorScheme colorScheme{};
+  TextTheme textTheme{};
   Brightness brightness = Brightness::light;
   TargetPlatform platform = defaultTargetPlatform();
   VisualDensity visualDensity = VisualDensity::standard;

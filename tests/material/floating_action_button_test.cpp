@@ -70,9 +70,9 @@ TEST_F(FloatingActionButtonTest, hoverAddsAStateLayerAndRaisesTheButtonThenClear
 }
 
 TEST_F(FloatingActionButtonTest, aRippleSpreadsFromThePressPointStaysInsideAndFadesAfterRelease) {
+  const Color cornerOutside = _host.pixel(729, 529);  // outside the rounded corner, at rest
   const Point pressAt{736, 536};
   _host.hover(pressAt);
-  const Color cornerOutside = _host.pixel(729, 529);  // outside the rounded corner
   const Color farCorner = _host.pixel(776, 576);
   _host.pointerDown(pressAt);
   _host.advance(34ms);
@@ -83,7 +83,8 @@ TEST_F(FloatingActionButtonTest, aRippleSpreadsFromThePressPointStaysInsideAndFa
   const Color hovered = blend(Color(kColors.onPrimaryContainer).withOpacity(0.08), kColors.primaryContainer);
   const Color pressed = blend(Color(kColors.onPrimaryContainer).withOpacity(0.10), hovered);
   expectNear(_host.pixel(776, 576), pressed, "the ripple covers the container once spread");
-  EXPECT_EQ(_host.pixel(729, 529), cornerOutside) << "the ripple is clipped to the rounded container";
+  EXPECT_EQ(_host.pixel(729, 529), cornerOutside)
+      << "the ripple is clipped to the rounded container, and pressed is back at the resting elevation";
   EXPECT_FALSE(_host.scheduler().animating()) << "a spread ripple held still needs no frames";
 
   _host.pointerUp(pressAt);
