@@ -1,0 +1,69 @@
+#include "tests/support/x_connection.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdexcept>
+
+namespace brisk::testing {
+namespace {
+
+// Errors come from windows that another process maps and unmaps as it pleases; callers see them as
+// "nothing there" through the failed request's own result.
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+XConnection::XConnection(const std::string& displayName) : _display(XOpenDisplay(displayName.c_str())) {
+  if (_display == nullptr) throw std::runtime_error("could not connect to X display " + displayName);
+  XSetErrorHandler(ignoreError);
+}
+
+XConnection::~XConnection() {
+  XCloseDisplay(_display);
+}
+
+std::optional<unsigned long> XConnection::findWindow(const std::string& title) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(_display, DefaultRootWindow(_display), &root, &parent, &children, &count) == 0) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(_display, children[i], &name) != 0 && name != nullptr) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+std::optional<PixelArea> XConnection::windowArea(unsigned long window) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(_display, window, &attributes) == 0) return std::nullopt;
+  return PixelArea{0, 0, attributes.width, attributes.height};
+}
+
+std::optional<WindowImage> XConnection::capture(unsigned long window, PixelArea area) {
+  XImage* image = XGetImage(_display, window, area.x, area.y, static_cast<unsigned int>(area.width),
+                            static_cast<unsigned int>(area.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  WindowImage copy{area, {}};
+  copy.pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      copy.pixels.push_back(0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu));
+    }
+  }
+  XDestroyImage(image);
+  return copy;
+}
+
+}  // namespace brisk::testing
