@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "plugins/portal/linux/dbus_string.h"
 #include "plugins/portal/linux/glib_handles.h"
 #include "plugins/portal/linux/portal_error.h"
 #include "plugins/portal/linux/portal_request.h"
-#include "plugins/portal/linux/utf8_string.h"
 
 namespace brisk::plugins::file_opening {
 namespace {

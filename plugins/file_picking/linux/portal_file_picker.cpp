@@ -1,9 +1,9 @@
 #include "plugins/file_picking/linux/portal_file_picker.h"
 
 #include "plugins/portal/linux/chosen_files.h"
+#include "plugins/portal/linux/dbus_string.h"
 #include "plugins/portal/linux/portal_error.h"
 #include "plugins/portal/linux/portal_request.h"
-#include "plugins/portal/linux/utf8_string.h"
 
 namespace brisk::plugins::file_picking {
 namespace {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "plugins/portal/linux/chosen_files.h"
+#include "plugins/portal/linux/dbus_string.h"
 #include "plugins/portal/linux/portal_error.h"
 #include "plugins/portal/linux/portal_request.h"
-#include "plugins/portal/linux/utf8_string.h"
 
 namespace brisk::plugins::file_selection {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugins/portal/linux/utf8_string.h"
+#include "plugins/portal/linux/dbus_string.h"
 
 #include <glib.h>
 
