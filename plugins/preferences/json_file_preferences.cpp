@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -36,7 +37,7 @@ void requireUtf8(std::string_view text, std::string_view what) {
 
 nlohmann::json toJson(const PreferenceValue& value) {
   return std::visit(
-      [&](const auto& v) -> nlohmann::json {
+      [](const auto& v) -> nlohmann::json {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, double>) {
           if (!std::isfinite(v)) throw std::invalid_argument("preference value is not a finite number");
@@ -57,7 +58,9 @@ std::optional<PreferenceValue> fromJson(const nlohmann::json& json) {
     case nlohmann::json::value_t::number_integer:
       return json.get<std::int64_t>();
     case nlohmann::json::value_t::number_unsigned:
-      if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+      if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::nullopt;
+      }
       return json.get<std::int64_t>();
     case nlohmann::json::value_t::number_float:
       return json.get<double>();
