@@ -16,9 +16,9 @@
 #include "bench/window/fake_input.h"
 #include "bench/window/process_usage.h"
 #include "render/surface.h"
-#include "tests/host/test_desktop.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_reference.h"
+#include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
 namespace brisk::bench {
@@ -169,11 +169,18 @@ std::string format(const char* pattern, double value) {
   return text;
 }
 
+// Pads to `width` characters on screen: printf's widths count bytes, and "µ" takes two.
+std::string padded(const std::string& text, std::size_t width) {
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return text + std::string(width > characters ? width - characters : 0, ' ');
+}
+
 void printTable(const std::vector<Row>& rows) {
-  std::printf("%-40s %-22s %-18s %s\n", "figure", "measured", "target", "");
+  std::printf("%s %s %s\n", padded("figure", 30).c_str(), padded("measured", 36).c_str(), "target");
   for (const Row& row : rows) {
-    std::printf("%-40s %-22s %-18s %s\n", row.figure.c_str(), row.measured.c_str(), row.target.c_str(),
-                row.target.empty() ? "" : (row.met ? "met" : "MISSED"));
+    std::printf("%s %s %s %s\n", padded(row.figure, 30).c_str(), padded(row.measured, 36).c_str(),
+                padded(row.target, 14).c_str(), row.target.empty() ? "" : (row.met ? "met" : "MISSED"));
   }
 }
 
@@ -225,10 +232,10 @@ int run(const std::string& program) {
       {"CPU while idle for 5 s", format("%.0f ms", idleCpu), "", true},
       {"wake-ups while idle for 5 s", format("%.0f", static_cast<double>(wakeUps)), "0", wakeUps == 0},
       {"10,000-click burst",
-       burstCpu < 0 ? "presses lost"
-                    : format("none lost (%.1f s,", burstSeconds) +
-                          format(" %.0f µs/press)", burstCpu * 1000.0 / kBurstPresses),
-       "no press lost", burstCpu >= 0},
+       burstCpu < 0 ? "presses lost" : format("none lost, shown after %.1f s", burstSeconds), "no press lost",
+       burstCpu >= 0},
+      {"CPU per press in the burst", burstCpu < 0 ? "" : format("%.1f µs", burstCpu * 1000.0 / kBurstPresses),
+       "", true},
   });
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "render/surface.h"
-#include "tests/host/test_desktop.h"
+#include "tests/support/test_desktop.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_reference.h"
 #include "tests/support/x_connection.h"

@@ -5,10 +5,10 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "tests/host/probe_box.h"
-#include "tests/host/test_desktop.h"
+#include "tests/support/test_desktop.h"
+#include "tests/support/x_connection.h"
 
 namespace brisk {
 namespace {
@@ -17,37 +17,20 @@ using namespace std::chrono_literals;
 using testing::commandOutput;
 using testing::ProbeBox;
 using testing::SessionBus;
+using testing::WindowImage;
+using testing::XConnection;
 using testing::XvfbServer;
 
 constexpr Color kTeal{0xFF2080C0};
 constexpr char kTitle[] = "Brisk window host test";
 
-/// A screenshot of one window, read from the PPM that ImageMagick's import writes.
-struct Screenshot {
-  int width = 0;
-  int height = 0;
-  std::string rgb;
-
-  static Screenshot of(const std::string& windowId) {
-    std::istringstream ppm(commandOutput("import -silent -window " + windowId + " -depth 8 ppm:-"));
-    std::string magic;
-    int maxValue = 0;
-    Screenshot shot;
-    ppm >> magic >> shot.width >> shot.height >> maxValue;
-    ppm.get();
-    if (magic != "P6" || maxValue != 255) throw std::runtime_error("import did not write an 8-bit PPM");
-    shot.rgb.assign(std::istreambuf_iterator<char>(ppm), {});
-    return shot;
-  }
-
-  Color at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    const auto channel = [this](std::size_t at) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[at]));
-    };
-    return Color(0xFF000000u | channel(i) << 16 | channel(i + 1) << 8 | channel(i + 2));
-  }
-};
+/// The whole window as it is on screen now.
+WindowImage screenshot(const std::string& windowId) {
+  XConnection x(getenv("DISPLAY"));
+  const auto shot = x.captureWindow(std::stoul(windowId));
+  if (!shot) throw std::runtime_error("could not read window " + windowId);
+  return *shot;
+}
 
 std::string windowIdByTitle(const std::string& title) {
   std::string id = commandOutput("xdotool search --name '^" + title + "$'");
@@ -98,9 +81,9 @@ TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
   ASSERT_FALSE(id.empty()) << "no window titled " << kTitle;
   EXPECT_EQ(commandOutput("xdotool getwindowname " + id), std::string(kTitle) + "\n");
 
-  const Screenshot shot = Screenshot::of(id);
-  ASSERT_EQ(shot.width, 800);
-  ASSERT_EQ(shot.height, 600);
+  const WindowImage shot = screenshot(id);
+  ASSERT_EQ(shot.area.width, 800);
+  ASSERT_EQ(shot.area.height, 600);
   for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
     EXPECT_EQ(shot.at(x, y), kTeal) << x << "," << y;
 
@@ -119,8 +102,8 @@ TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
       },
       5s));
 
-  const Screenshot shot = Screenshot::of(id);
-  ASSERT_EQ(shot.width, 300);
+  const WindowImage shot = screenshot(id);
+  ASSERT_EQ(shot.area.width, 300);
   EXPECT_EQ(shot.at(299, 199), kTeal);
 }
 
@@ -163,9 +146,9 @@ TEST_F(WindowHostTest, XftDpiSetsThePixelRatioAndTheWindowKeepsItsLogicalSize) {
 
   EXPECT_EQ(host->devicePixelRatio(), 2.0);
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{300, 200}));
-  const Screenshot shot = Screenshot::of(windowIdByTitle(kTitle));
-  EXPECT_EQ(shot.width, 600);
-  EXPECT_EQ(shot.height, 400);
+  const WindowImage shot = screenshot(windowIdByTitle(kTitle));
+  EXPECT_EQ(shot.area.width, 600);
+  EXPECT_EQ(shot.area.height, 400);
   EXPECT_EQ(shot.at(599, 399), kTeal);
 }
 

@@ -1,4 +1,4 @@
-#include "tests/host/ready_process.h"
+#include "tests/support/ready_process.h"
 
 #include <signal.h>
 #include <spawn.h>

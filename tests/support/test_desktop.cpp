@@ -1,4 +1,4 @@
-#include "tests/host/test_desktop.h"
+#include "tests/support/test_desktop.h"
 
 #include <X11/Xlib.h>
 

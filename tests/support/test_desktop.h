@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/host/ready_process.h"
+#include "tests/support/ready_process.h"
 
 namespace brisk::testing {
 

@@ -14,11 +14,25 @@ int ignoreError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The handler is global to the process, which may hold a window host's own connection: put the previous
+// one back once this connection's errors are in.
+class ErrorsIgnored {
+ public:
+  explicit ErrorsIgnored(Display* display) : _display(display), _previous(XSetErrorHandler(ignoreError)) {}
+  ~ErrorsIgnored() {
+    XSync(_display, False);
+    XSetErrorHandler(_previous);
+  }
+
+ private:
+  Display* _display;
+  XErrorHandler _previous;
+};
+
 }  // namespace
 
 XConnection::XConnection(const std::string& displayName) : _display(XOpenDisplay(displayName.c_str())) {
   if (_display == nullptr) throw std::runtime_error("could not connect to X display " + displayName);
-  XSetErrorHandler(ignoreError);
 }
 
 XConnection::~XConnection() {
@@ -26,6 +40,7 @@ XConnection::~XConnection() {
 }
 
 std::optional<unsigned long> XConnection::findWindow(const std::string& title) {
+  const ErrorsIgnored errorsIgnored(_display);
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
@@ -46,12 +61,14 @@ std::optional<unsigned long> XConnection::findWindow(const std::string& title) {
 }
 
 std::optional<PixelArea> XConnection::windowArea(unsigned long window) {
+  const ErrorsIgnored errorsIgnored(_display);
   XWindowAttributes attributes;
   if (XGetWindowAttributes(_display, window, &attributes) == 0) return std::nullopt;
   return PixelArea{0, 0, attributes.width, attributes.height};
 }
 
 std::optional<WindowImage> XConnection::capture(unsigned long window, PixelArea area) {
+  const ErrorsIgnored errorsIgnored(_display);
   XImage* image = XGetImage(_display, window, area.x, area.y, static_cast<unsigned int>(area.width),
                             static_cast<unsigned int>(area.height), AllPlanes, ZPixmap);
   if (image == nullptr) return std::nullopt;
@@ -64,6 +81,11 @@ std::optional<WindowImage> XConnection::capture(unsigned long window, PixelArea 
   }
   XDestroyImage(image);
   return copy;
+}
+
+std::optional<WindowImage> XConnection::captureWindow(unsigned long window) {
+  const auto area = windowArea(window);
+  return area ? capture(window, *area) : std::nullopt;
 }
 
 }  // namespace brisk::testing

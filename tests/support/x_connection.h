@@ -28,6 +28,8 @@ class XConnection {
   std::optional<PixelArea> windowArea(unsigned long window);
   /// Copies `area` (window coordinates) of `window`; nothing when the window cannot be read.
   std::optional<WindowImage> capture(unsigned long window, PixelArea area);
+  /// Copies the whole window; nothing when the window cannot be read.
+  std::optional<WindowImage> captureWindow(unsigned long window);
 
  private:
   Display* _display;
