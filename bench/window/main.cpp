@@ -67,7 +67,7 @@ double millisecondsSince(Clock::time_point start) {
 
 class ProcessBench {
  public:
-  ProcessBench(std::string program)
+  explicit ProcessBench(std::string program)
       : _program(std::move(program)), _home(std::filesystem::temp_directory_path() / "brisk-process-bench") {
     std::filesystem::create_directories(_home);
     requireFakeInput(_x.display());
@@ -90,6 +90,8 @@ class ProcessBench {
       // One column from the app bar down into the page, left of the centred text.
       const auto column = demo.window ? _x.capture(demo.window, {2, 10, 1, 291}) : std::nullopt;
       if (column && column->at(2, 10) == kInversePrimary && column->at(2, 300) == kSurface) break;
+      // Not readable: not mapped yet, or a window of an earlier run that the server had not yet removed.
+      if (!column) demo.window = 0;
       if (!demo.process->isRunning()) {
         throw std::runtime_error("the program exited before its first frame: " +
                                  demo.process->standardError());
@@ -103,10 +105,13 @@ class ProcessBench {
     return demo;
   }
 
+  /// Closes the window and waits (bounded) until the process and its window are gone.
   void close(RunningDemo& demo) {
     testing::requestWindowClose(_server.display(), demo.window);
     demo.process->waitForExit(10s);
     demo.process.reset();
+    const auto deadline = Clock::now() + 10s;
+    while (_x.findWindow(kTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   }
 
   /// Waits until the window's count area shows what `reference` shows; returns whether it did in time.

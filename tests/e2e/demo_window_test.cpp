@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "render/surface.h"
-#include "tests/support/test_desktop.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_reference.h"
+#include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
 namespace brisk {
@@ -58,6 +58,12 @@ class DemoEndToEndTest : public ::testing::Test {
   static void TearDownTestSuite() {
     bus.reset();
     server.reset();
+  }
+
+  // A killed program's window lingers until the server notices; the next test must not find it.
+  void TearDown() override {
+    demo.reset();
+    EXPECT_TRUE(waitUntil([&] { return !x().findWindow(kTitle); }, 10s)) << "the window outlived its process";
   }
 
   /// The desktop the program runs on, with its preferences kept in a directory of the test's own.
