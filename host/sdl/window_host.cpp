@@ -14,6 +14,7 @@
 #include "host/locale.h"
 #include "host/sdl/appearance_portal.h"
 #include "host/sdl/sdl_input.h"
+#include "host/sdl/x_errors.h"
 
 namespace brisk {
 namespace {
@@ -51,6 +52,7 @@ int millisecondsUntil(TimePoint deadline, TimePoint now) {
 
 WindowHost::VideoSubsystem::VideoSubsystem() {
   BRISK_ASSERT(!gWindowHostExists, "Only one WindowHost may exist at a time. Destroy the first one.");
+  ignoreWakeUpsToDestroyedWindows();
   if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw NoDisplayError(program_invocation_name);
   }
