@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/headless/headless_host.h"
 #include "tests/material/sample_page.h"
 
@@ -15,6 +17,9 @@ struct GoldenCase {
   const char* name;
   double devicePixelRatio;
 };
+
+// Names the case in test listings, instead of the bytes of the struct.
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
 class SamplePageGolden : public ::testing::TestWithParam<GoldenCase> {};
 

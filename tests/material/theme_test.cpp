@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/headless/headless_host.h"
 #include "material/typeface.h"
 #include "render/text.h"
@@ -74,6 +76,9 @@ struct ModeCase {
   bool darkThemeGiven;
   bool expectDark;
 };
+
+// Names the case in test listings, instead of the bytes of the struct.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.what; }
 
 class MaterialAppThemeMode : public ::testing::TestWithParam<ModeCase> {};
 

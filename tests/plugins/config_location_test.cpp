@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "plugins/preferences/preferences.h"
@@ -17,6 +19,12 @@ struct Environment {
   std::optional<std::string> home;
   std::optional<std::string> expected;  // nullopt: no place, registration throws
 };
+
+// Shows the environment in test listings, instead of the bytes of the struct.
+void PrintTo(const Environment& e, std::ostream* out) {
+  const auto shown = [](const std::optional<std::string>& v) { return v ? "\"" + *v + "\"" : std::string("unset"); };
+  *out << "XDG_CONFIG_HOME=" << shown(e.configHome) << " HOME=" << shown(e.home);
+}
 
 class PluginsPreferencesLocation : public ::testing::TestWithParam<Environment> {};
 

@@ -48,6 +48,9 @@ struct BadManifest {
   std::string message;
 };
 
+// Names the case in test listings, instead of the bytes of the struct.
+void PrintTo(const BadManifest& bad, std::ostream* out) { *out << bad.name; }
+
 class PluginsRegistrantGeneratorBadManifest : public ::testing::TestWithParam<BadManifest> {};
 
 TEST_P(PluginsRegistrantGeneratorBadManifest, stops_the_build_with_a_message_naming_the_manifest) {

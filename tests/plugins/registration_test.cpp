@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ struct OddError {
   std::function<void()> raise;
   std::string expectedText;
 };
+
+// Names the case in test listings, instead of the bytes of the struct.
+void PrintTo(const OddError& odd, std::ostream* out) { *out << odd.name; }
 
 class RegistrationErrorText : public ::testing::TestWithParam<OddError> {};
 
