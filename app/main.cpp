@@ -80,7 +80,9 @@ class MyHomePageState final : public State<MyHomePage> {
 
 }  // namespace
 
-std::shared_ptr<StateBase> MyHomePage::createState() const { return std::make_shared<MyHomePageState>(); }
+std::shared_ptr<StateBase> MyHomePage::createState() const {
+  return std::make_shared<MyHomePageState>();
+}
 
 Child MyApp::build(BuildContext&) const {
   return MaterialApp({
@@ -91,6 +93,8 @@ Child MyApp::build(BuildContext&) const {
 }
 
 /// The application's entry function, which the host starts: hands the root view over and returns.
-void main() { runApp(kApp); }
+void main() {
+  runApp(kApp);
+}
 
 }  // namespace app

@@ -31,7 +31,8 @@ void BuildOwner::buildDirtyElements() {
 
 void BuildOwner::forget(Element& element) {
   std::erase(_dirty, &element);
-  if (_current != nullptr) std::replace(_current->begin(), _current->end(), &element, static_cast<Element*>(nullptr));
+  if (_current != nullptr)
+    std::replace(_current->begin(), _current->end(), &element, static_cast<Element*>(nullptr));
 }
 
 void BuildOwner::setErrorViewFactory(std::function<Child(const std::string&)> factory) {

@@ -8,11 +8,17 @@ void ComponentElement::visitChildren(const std::function<void(Element&)>& visito
   if (_child) visitor(*_child);
 }
 
-Node* ComponentElement::node() const { return _child ? _child->node() : nullptr; }
+Node* ComponentElement::node() const {
+  return _child ? _child->node() : nullptr;
+}
 
-void ComponentElement::didMount() { performRebuild(); }
+void ComponentElement::didMount() {
+  performRebuild();
+}
 
-void ComponentElement::didUpdate(const Child&) { performRebuild(); }
+void ComponentElement::didUpdate(const Child&) {
+  performRebuild();
+}
 
 void ComponentElement::willUnmount() {
   if (!_child) return;

@@ -2,11 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <utility>
-#include <algorithm>
 
 #include "core/assert.h"
 #include "core/build_owner.h"
@@ -17,7 +17,8 @@ namespace brisk {
 Element::~Element() = default;
 
 BuildOwner& Element::owner() const {
-  BRISK_ASSERT(_owner != nullptr, "This element is not in the tree. Use the BuildContext only during build().");
+  BRISK_ASSERT(_owner != nullptr,
+               "This element is not in the tree. Use the BuildContext only during build().");
   return *_owner;
 }
 
@@ -56,7 +57,9 @@ void Element::rebuildIfDirty() {
   performRebuild();
 }
 
-Node* Element::node() const { return nullptr; }
+Node* Element::node() const {
+  return nullptr;
+}
 
 void Element::childNodesChanged() {
   if (_parent) _parent->childNodesChanged();
@@ -148,8 +151,8 @@ const InheritedView* Element::dependOnExact(const std::type_info& type) {
 std::string viewTypeName(const View& view) {
   const char* mangled = typeid(view).name();
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
   return status == 0 && demangled ? demangled.get() : mangled;
 }
 

@@ -55,10 +55,12 @@ struct Rect {
   constexpr Rect united(const Rect& o) const {
     if (isEmpty()) return o;
     if (o.isEmpty()) return *this;
-    return fromPoints({std::min(x, o.x), std::min(y, o.y)}, {std::max(right(), o.right()), std::max(bottom(), o.bottom())});
+    return fromPoints({std::min(x, o.x), std::min(y, o.y)},
+                      {std::max(right(), o.right()), std::max(bottom(), o.bottom())});
   }
   constexpr Rect intersected(const Rect& o) const {
-    const Rect r = fromPoints({std::max(x, o.x), std::max(y, o.y)}, {std::min(right(), o.right()), std::min(bottom(), o.bottom())});
+    const Rect r = fromPoints({std::max(x, o.x), std::max(y, o.y)},
+                              {std::min(right(), o.right()), std::min(bottom(), o.bottom())});
     return r.isEmpty() ? Rect{} : r;
   }
   constexpr bool operator==(const Rect&) const = default;
@@ -100,7 +102,8 @@ struct Constraints {
     return {std::clamp(s.width, minWidth, maxWidth), std::clamp(s.height, minHeight, maxHeight)};
   }
   constexpr Size biggest() const {
-    return constrain({maxWidth == kInfinity ? minWidth : maxWidth, maxHeight == kInfinity ? minHeight : maxHeight});
+    return constrain(
+        {maxWidth == kInfinity ? minWidth : maxWidth, maxHeight == kInfinity ? minHeight : maxHeight});
   }
   constexpr Size smallest() const { return {minWidth, minHeight}; }
   constexpr bool operator==(const Constraints&) const = default;

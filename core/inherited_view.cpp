@@ -4,17 +4,25 @@
 
 namespace brisk {
 
-std::unique_ptr<Element> InheritedView::createElement() const { return std::make_unique<InheritedElement>(); }
+std::unique_ptr<Element> InheritedView::createElement() const {
+  return std::make_unique<InheritedElement>();
+}
 
 void InheritedElement::visitChildren(const std::function<void(Element&)>& visitor) {
   if (_child) visitor(*_child);
 }
 
-Node* InheritedElement::node() const { return _child ? _child->node() : nullptr; }
+Node* InheritedElement::node() const {
+  return _child ? _child->node() : nullptr;
+}
 
-void InheritedElement::removeDependent(Element& element) { std::erase(_dependents, &element); }
+void InheritedElement::removeDependent(Element& element) {
+  std::erase(_dependents, &element);
+}
 
-void InheritedElement::didMount() { updateChild(_child, static_cast<const InheritedView&>(view()).child()); }
+void InheritedElement::didMount() {
+  updateChild(_child, static_cast<const InheritedView&>(view()).child());
+}
 
 void InheritedElement::didUpdate(const Child& old) {
   const auto& current = static_cast<const InheritedView&>(view());

@@ -22,7 +22,8 @@ struct PlatformSettings {
 /// Hands the platform settings down the tree; the host changes them through the view tree.
 class Platform final : public InheritedView {
  public:
-  Platform(PlatformSettings settings, Child child) : InheritedView(std::move(child)), _settings(std::move(settings)) {}
+  Platform(PlatformSettings settings, Child child)
+      : InheritedView(std::move(child)), _settings(std::move(settings)) {}
 
   /// The settings in effect above `context`; the caller rebuilds when they change.
   static const PlatformSettings& of(BuildContext& context);

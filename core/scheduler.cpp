@@ -6,7 +6,9 @@ namespace brisk {
 
 Scheduler::Scheduler(std::function<TimePoint()> now) : _now(std::move(now)) {}
 
-void Scheduler::post(std::function<void()> task) { _tasks.push_back(std::move(task)); }
+void Scheduler::post(std::function<void()> task) {
+  _tasks.push_back(std::move(task));
+}
 
 Scheduler::TimerId Scheduler::startTimer(Duration delay, std::function<void()> callback) {
   const TimerId id = _nextId++;
@@ -25,7 +27,9 @@ Scheduler::TickerId Scheduler::addTicker(std::function<void(TimePoint)> tick) {
   return id;
 }
 
-void Scheduler::removeTicker(TickerId id) { _tickers.erase(id); }
+void Scheduler::removeTicker(TickerId id) {
+  _tickers.erase(id);
+}
 
 bool Scheduler::runPostedTasks() {
   // Only what was queued before this call runs now, so a task that posts another cannot starve events.

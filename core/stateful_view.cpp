@@ -7,13 +7,21 @@ const View& StateBase::untypedView() const {
   return _element->view();
 }
 
-void StateBase::markNeedsBuild() { _element->markNeedsBuild(); }
+void StateBase::markNeedsBuild() {
+  _element->markNeedsBuild();
+}
 
-bool StateBase::ownerIsBuilding() const { return _element->owner().isBuilding(); }
+bool StateBase::ownerIsBuilding() const {
+  return _element->owner().isBuilding();
+}
 
-std::unique_ptr<Element> StatefulView::createElement() const { return std::make_unique<StatefulElement>(); }
+std::unique_ptr<Element> StatefulView::createElement() const {
+  return std::make_unique<StatefulElement>();
+}
 
-Child StatefulElement::build() { return _state->build(*this); }
+Child StatefulElement::build() {
+  return _state->build(*this);
+}
 
 void StatefulElement::didMount() {
   _state = static_cast<const StatefulView&>(view()).createState();

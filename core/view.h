@@ -42,12 +42,12 @@ class Child {
   Child() = default;
 
   template <class V>
-    requires std::derived_from<V, View> && (!std::is_reference_v<V>)
-  Child(V&& temporary) : _view(std::make_shared<const V>(std::move(temporary))) {}  // NOLINT: implicit by design
+  requires std::derived_from<V, View> &&(!std::is_reference_v<V>)Child(V&& temporary)
+      : _view(std::make_shared<const V>(std::move(temporary))) {}  // NOLINT: implicit by design
 
   template <class V>
-    requires std::derived_from<V, View>
-  Child(const V& constant) : _view(std::shared_ptr<const View>(), &constant) {}  // NOLINT: implicit by design
+  requires std::derived_from<V, View> Child(const V& constant)
+      : _view(std::shared_ptr<const View>(), &constant) {}  // NOLINT: implicit by design
 
   explicit Child(std::shared_ptr<const View> view) : _view(std::move(view)) {}
 

@@ -24,7 +24,9 @@ TextStyle textStyle(double size, double lineHeight, Color color) {
 
 }  // namespace
 
-std::shared_ptr<StateBase> PlainCounter::createState() const { return std::make_shared<PlainCounterState>(); }
+std::shared_ptr<StateBase> PlainCounter::createState() const {
+  return std::make_shared<PlainCounterState>();
+}
 
 Child PlainCounterState::build(BuildContext&) {
   return ColoredBox(

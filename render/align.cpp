@@ -21,8 +21,9 @@ class AlignNode final : public Node {
       child->layout(constraints.loosened());
       childSize = child->size();
     }
-    const Size size = constraints.constrain({constraints.maxWidth == kInfinity ? childSize.width : constraints.maxWidth,
-                                             constraints.maxHeight == kInfinity ? childSize.height : constraints.maxHeight});
+    const Size size = constraints.constrain(
+        {constraints.maxWidth == kInfinity ? childSize.width : constraints.maxWidth,
+         constraints.maxHeight == kInfinity ? childSize.height : constraints.maxHeight});
     for (Node* child : children()) child->setOffset(_alignment.place(child->size(), size));
     return size;
   }
@@ -33,8 +34,12 @@ class AlignNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Align::createNode() const { return std::make_unique<AlignNode>(_alignment); }
+std::unique_ptr<Node> Align::createNode() const {
+  return std::make_unique<AlignNode>(_alignment);
+}
 
-void Align::updateNode(Node& node) const { static_cast<AlignNode&>(node).setAlignment(_alignment); }
+void Align::updateNode(Node& node) const {
+  static_cast<AlignNode&>(node).setAlignment(_alignment);
+}
 
 }  // namespace brisk

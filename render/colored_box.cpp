@@ -39,8 +39,12 @@ class ColoredBoxNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> ColoredBox::createNode() const { return std::make_unique<ColoredBoxNode>(_color, _cornerRadius); }
+std::unique_ptr<Node> ColoredBox::createNode() const {
+  return std::make_unique<ColoredBoxNode>(_color, _cornerRadius);
+}
 
-void ColoredBox::updateNode(Node& node) const { static_cast<ColoredBoxNode&>(node).setFill(_color, _cornerRadius); }
+void ColoredBox::updateNode(Node& node) const {
+  static_cast<ColoredBoxNode&>(node).setFill(_color, _cornerRadius);
+}
 
 }  // namespace brisk

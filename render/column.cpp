@@ -11,7 +11,8 @@ class ColumnNode final : public Node {
 
   void setOptions(Column::Options options) {
     if (options.mainAxisAlignment == _options.mainAxisAlignment &&
-        options.crossAxisAlignment == _options.crossAxisAlignment && options.mainAxisSize == _options.mainAxisSize) {
+        options.crossAxisAlignment == _options.crossAxisAlignment &&
+        options.mainAxisSize == _options.mainAxisSize) {
       return;
     }
     _options = options;
@@ -36,16 +37,28 @@ class ColumnNode final : public Node {
     double y = 0;
     double gap = 0;
     switch (_options.mainAxisAlignment) {
-      case MainAxisAlignment::start: break;
-      case MainAxisAlignment::center: y = free / 2; break;
-      case MainAxisAlignment::end: y = free; break;
-      case MainAxisAlignment::spaceBetween: gap = count > 1 ? free / (count - 1) : 0; break;
-      case MainAxisAlignment::spaceAround: gap = count > 0 ? free / count : 0, y = gap / 2; break;
-      case MainAxisAlignment::spaceEvenly: gap = free / (count + 1), y = gap; break;
+      case MainAxisAlignment::start:
+        break;
+      case MainAxisAlignment::center:
+        y = free / 2;
+        break;
+      case MainAxisAlignment::end:
+        y = free;
+        break;
+      case MainAxisAlignment::spaceBetween:
+        gap = count > 1 ? free / (count - 1) : 0;
+        break;
+      case MainAxisAlignment::spaceAround:
+        gap = count > 0 ? free / count : 0, y = gap / 2;
+        break;
+      case MainAxisAlignment::spaceEvenly:
+        gap = free / (count + 1), y = gap;
+        break;
     }
     for (Node* child : children()) {
       double x = 0;
-      if (_options.crossAxisAlignment == CrossAxisAlignment::center) x = (size.width - child->size().width) / 2;
+      if (_options.crossAxisAlignment == CrossAxisAlignment::center)
+        x = (size.width - child->size().width) / 2;
       if (_options.crossAxisAlignment == CrossAxisAlignment::end) x = size.width - child->size().width;
       child->setOffset({x, y});
       y += child->size().height + gap;
@@ -59,8 +72,12 @@ class ColumnNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Column::createNode() const { return std::make_unique<ColumnNode>(_options); }
+std::unique_ptr<Node> Column::createNode() const {
+  return std::make_unique<ColumnNode>(_options);
+}
 
-void Column::updateNode(Node& node) const { static_cast<ColumnNode&>(node).setOptions(_options); }
+void Column::updateNode(Node& node) const {
+  static_cast<ColumnNode&>(node).setOptions(_options);
+}
 
 }  // namespace brisk

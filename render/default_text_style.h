@@ -8,7 +8,8 @@ namespace brisk {
 /// The text style that Text uses below this point when it is given none.
 class DefaultTextStyle final : public InheritedView {
  public:
-  DefaultTextStyle(TextStyle style, Child child) : InheritedView(std::move(child)), _style(std::move(style)) {}
+  DefaultTextStyle(TextStyle style, Child child)
+      : InheritedView(std::move(child)), _style(std::move(style)) {}
 
   /// The nearest default style above `context`, or the toolkit's fallback.
   static const TextStyle& of(BuildContext& context);

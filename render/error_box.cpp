@@ -32,8 +32,9 @@ class ErrorBoxNode final : public Node {
     _layout.emplace(_message, style, std::max(0.0, width - 2 * kPadding), devicePixelRatio());
     const Size text = _layout->size();
     // Take the space offered where it is bounded, so the box stands where the subtree would have.
-    return constraints.constrain({constraints.maxWidth == kInfinity ? text.width + 2 * kPadding : constraints.maxWidth,
-                                  constraints.maxHeight == kInfinity ? text.height + 2 * kPadding : constraints.maxHeight});
+    return constraints.constrain(
+        {constraints.maxWidth == kInfinity ? text.width + 2 * kPadding : constraints.maxWidth,
+         constraints.maxHeight == kInfinity ? text.height + 2 * kPadding : constraints.maxHeight});
   }
 
   void paintSelf(Canvas& canvas, Point origin) override {
@@ -53,8 +54,12 @@ class ErrorBoxNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> ErrorBox::createNode() const { return std::make_unique<ErrorBoxNode>(_message); }
+std::unique_ptr<Node> ErrorBox::createNode() const {
+  return std::make_unique<ErrorBoxNode>(_message);
+}
 
-void ErrorBox::updateNode(Node& node) const { static_cast<ErrorBoxNode&>(node).setMessage(_message); }
+void ErrorBox::updateNode(Node& node) const {
+  static_cast<ErrorBoxNode&>(node).setMessage(_message);
+}
 
 }  // namespace brisk

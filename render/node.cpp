@@ -73,7 +73,8 @@ Point Node::globalOffset() const {
 }
 
 void Node::markNeedsLayout() {
-  for (Node* node = this; node != nullptr && !node->_needsLayout; node = node->_parent) node->_needsLayout = true;
+  for (Node* node = this; node != nullptr && !node->_needsLayout; node = node->_parent)
+    node->_needsLayout = true;
   if (ViewTree* owner = tree()) owner->requestFrame();
 }
 

@@ -64,7 +64,10 @@ class Node {
   virtual bool focusable() const { return false; }
   virtual void setFocused(bool focused) { (void)focused; }
   /// Returns true when the key was used.
-  virtual bool handleKey(const KeyEvent& event) { (void)event; return false; }
+  virtual bool handleKey(const KeyEvent& event) {
+    (void)event;
+    return false;
+  }
 
   // Semantics: what the node is and what it is called, for tooltips and accessibility.
   const std::string& semanticLabel() const { return _semanticLabel; }
@@ -78,7 +81,9 @@ class Node {
   virtual void paintSelf(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }
   /// Paints above the children (focus rings, overlays).
   virtual void paintOver(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }
-  virtual bool hitTestSelf(Point local) const { return Rect{0, 0, _size.width, _size.height}.contains(local); }
+  virtual bool hitTestSelf(Point local) const {
+    return Rect{0, 0, _size.width, _size.height}.contains(local);
+  }
   double devicePixelRatio() const;
 
  private:

@@ -33,8 +33,12 @@ class PaddingNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Padding::createNode() const { return std::make_unique<PaddingNode>(_padding); }
+std::unique_ptr<Node> Padding::createNode() const {
+  return std::make_unique<PaddingNode>(_padding);
+}
 
-void Padding::updateNode(Node& node) const { static_cast<PaddingNode&>(node).setPadding(_padding); }
+void Padding::updateNode(Node& node) const {
+  static_cast<PaddingNode&>(node).setPadding(_padding);
+}
 
 }  // namespace brisk

@@ -8,7 +8,9 @@ namespace {
 
 class PressableNode final : public Node {
  public:
-  PressableNode(PressHandlers handlers, Pressable::Options options) { configure(std::move(handlers), std::move(options)); }
+  PressableNode(PressHandlers handlers, Pressable::Options options) {
+    configure(std::move(handlers), std::move(options));
+  }
   ~PressableNode() override { cancelLongPressTimer(); }
 
   void configure(PressHandlers handlers, Pressable::Options options) {
@@ -32,7 +34,8 @@ class PressableNode final : public Node {
   }
 
   bool handleKey(const KeyEvent& event) override {
-    if (!_enabled || !event.pressed || (event.key != KeyCode::enter && event.key != KeyCode::space)) return false;
+    if (!_enabled || !event.pressed || (event.key != KeyCode::enter && event.key != KeyCode::space))
+      return false;
     if (_handlers.onTap) _handlers.onTap();
     return true;
   }
@@ -107,8 +110,12 @@ class PressableNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Pressable::createNode() const { return std::make_unique<PressableNode>(_handlers, _options); }
+std::unique_ptr<Node> Pressable::createNode() const {
+  return std::make_unique<PressableNode>(_handlers, _options);
+}
 
-void Pressable::updateNode(Node& node) const { static_cast<PressableNode&>(node).configure(_handlers, _options); }
+void Pressable::updateNode(Node& node) const {
+  static_cast<PressableNode&>(node).configure(_handlers, _options);
+}
 
 }  // namespace brisk

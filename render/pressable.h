@@ -37,9 +37,12 @@ class Pressable final : public SingleChildRenderView {
     bool focusable = true;
   };
 
-  Pressable(PressHandlers handlers, Child child) : Pressable(std::move(handlers), Options{}, std::move(child)) {}
+  Pressable(PressHandlers handlers, Child child)
+      : Pressable(std::move(handlers), Options{}, std::move(child)) {}
   Pressable(PressHandlers handlers, Options options, Child child)
-      : SingleChildRenderView(std::move(child)), _handlers(std::move(handlers)), _options(std::move(options)) {}
+      : SingleChildRenderView(std::move(child)),
+        _handlers(std::move(handlers)),
+        _options(std::move(options)) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

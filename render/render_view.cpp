@@ -2,7 +2,9 @@
 
 namespace brisk {
 
-std::unique_ptr<Element> RenderView::createElement() const { return std::make_unique<RenderElement>(); }
+std::unique_ptr<Element> RenderView::createElement() const {
+  return std::make_unique<RenderElement>();
+}
 
 void RenderElement::visitChildren(const std::function<void(Element&)>& visitor) {
   for (auto& child : _children) visitor(*child);

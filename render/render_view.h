@@ -28,7 +28,8 @@ class RenderView : public View {
 /// A render view with at most one child.
 class SingleChildRenderView : public RenderView {
  public:
-  explicit SingleChildRenderView(Child child = {}, Key key = {}) : RenderView(key), _child(std::move(child)) {}
+  explicit SingleChildRenderView(Child child = {}, Key key = {})
+      : RenderView(key), _child(std::move(child)) {}
   std::span<const Child> children() const override {
     return _child ? std::span<const Child>(&_child, 1) : std::span<const Child>();
   }

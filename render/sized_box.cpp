@@ -19,8 +19,10 @@ class SizedBoxNode final : public Node {
  protected:
   Size performLayout(const Constraints& constraints) override {
     Constraints inner = constraints;
-    if (_width) inner.minWidth = inner.maxWidth = std::clamp(*_width, constraints.minWidth, constraints.maxWidth);
-    if (_height) inner.minHeight = inner.maxHeight = std::clamp(*_height, constraints.minHeight, constraints.maxHeight);
+    if (_width)
+      inner.minWidth = inner.maxWidth = std::clamp(*_width, constraints.minWidth, constraints.maxWidth);
+    if (_height)
+      inner.minHeight = inner.maxHeight = std::clamp(*_height, constraints.minHeight, constraints.maxHeight);
     Size size = inner.smallest();
     for (Node* child : children()) {
       child->layout(inner);
@@ -37,8 +39,12 @@ class SizedBoxNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> SizedBox::createNode() const { return std::make_unique<SizedBoxNode>(_width, _height); }
+std::unique_ptr<Node> SizedBox::createNode() const {
+  return std::make_unique<SizedBoxNode>(_width, _height);
+}
 
-void SizedBox::updateNode(Node& node) const { static_cast<SizedBoxNode&>(node).setExtent(_width, _height); }
+void SizedBox::updateNode(Node& node) const {
+  static_cast<SizedBoxNode&>(node).setExtent(_width, _height);
+}
 
 }  // namespace brisk

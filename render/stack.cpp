@@ -58,7 +58,8 @@ class StackNode final : public Node {
       const Positioned::Edges& e = positioned->edges();
       const auto width = pinnedExtent(e.left, e.right, e.width, size.width);
       const auto height = pinnedExtent(e.top, e.bottom, e.height, size.height);
-      const Constraints inner{width.value_or(0), width.value_or(kInfinity), height.value_or(0), height.value_or(kInfinity)};
+      const Constraints inner{width.value_or(0), width.value_or(kInfinity), height.value_or(0),
+                              height.value_or(kInfinity)};
       child->layout(inner);
       child->setOffset({placeAlong(e.left, e.right, child->size().width, size.width),
                         placeAlong(e.top, e.bottom, child->size().height, size.height)});
@@ -69,10 +70,16 @@ class StackNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Stack::createNode() const { return std::make_unique<StackNode>(); }
+std::unique_ptr<Node> Stack::createNode() const {
+  return std::make_unique<StackNode>();
+}
 
-std::unique_ptr<Node> Positioned::createNode() const { return std::make_unique<PositionedNode>(_edges); }
+std::unique_ptr<Node> Positioned::createNode() const {
+  return std::make_unique<PositionedNode>(_edges);
+}
 
-void Positioned::updateNode(Node& node) const { static_cast<PositionedNode&>(node).setEdges(_edges); }
+void Positioned::updateNode(Node& node) const {
+  static_cast<PositionedNode&>(node).setEdges(_edges);
+}
 
 }  // namespace brisk

@@ -41,17 +41,24 @@ ViewTree::~ViewTree() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-ViewTree* ViewTree::current() { return gCurrent; }
+ViewTree* ViewTree::current() {
+  return gCurrent;
+}
 
-void ViewTree::setCurrent(ViewTree* tree) { gCurrent = tree; }
+void ViewTree::setCurrent(ViewTree* tree) {
+  gCurrent = tree;
+}
 
 ViewTree& ViewTree::of(BuildContext& context) {
   auto* tree = dynamic_cast<ViewTree*>(&context.owner());
-  BRISK_ASSERT(tree != nullptr, "This element is not in a view tree. Mount views through ViewTree::attach().");
+  BRISK_ASSERT(tree != nullptr,
+               "This element is not in a view tree. Mount views through ViewTree::attach().");
   return *tree;
 }
 
-Child ViewTree::rootView() const { return WindowRoot(Platform(_settings, _app)); }
+Child ViewTree::rootView() const {
+  return WindowRoot(Platform(_settings, _app));
+}
 
 void ViewTree::attach(Child app) {
   detach();
@@ -76,7 +83,9 @@ void ViewTree::detach() {
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
 }
 
-Node* ViewTree::rootNode() const { return _root ? _root->node() : nullptr; }
+Node* ViewTree::rootNode() const {
+  return _root ? _root->node() : nullptr;
+}
 
 void ViewTree::resize(Size logicalSize, double devicePixelRatio) {
   _logicalSize = logicalSize;
@@ -150,7 +159,9 @@ void ViewTree::dispatchPointer(const PointerEvent& event) {
   Node* root = rootNode();
   std::vector<Node*> path;
   if (root != nullptr && event.phase != PointerPhase::leave) root->hitTest(event.position, path);
-  const auto deliver = [&event](Node& target) { target.handlePointer(event, event.position - target.globalOffset()); };
+  const auto deliver = [&event](Node& target) {
+    target.handlePointer(event, event.position - target.globalOffset());
+  };
 
   const auto observe = [this](const PointerEvent& e) {
     // Copy: an observer may rebuild and drop nodes, which calls forget() on the list.

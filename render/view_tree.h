@@ -23,7 +23,8 @@ class Surface;
 /// build owner of its elements, so a build can reach its window through the context.
 class ViewTree : public BuildOwner {
  public:
-  ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0, PlatformSettings settings = {});
+  ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0,
+           PlatformSettings settings = {});
   ViewTree(const ViewTree&) = delete;
   ViewTree& operator=(const ViewTree&) = delete;
   ~ViewTree();

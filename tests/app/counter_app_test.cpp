@@ -1,13 +1,12 @@
 // The counter application, driven through the headless host: its real code, compiled in.
 
-#include "app/main.cpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 
+#include "app/main.cpp"
 #include "host/headless/headless_host.h"
 #include "node_lookup.h"
 

@@ -29,7 +29,9 @@ class CounterState final : public State<Counter> {
   bool changeStateInBuild = false;
 };
 
-std::shared_ptr<StateBase> Counter::createState() const { return std::make_shared<CounterState>(); }
+std::shared_ptr<StateBase> Counter::createState() const {
+  return std::make_shared<CounterState>();
+}
 
 CounterState& stateOf(Element* element) {
   return static_cast<CounterState&>(dynamic_cast<StatefulElement&>(*element).state());
@@ -50,7 +52,9 @@ class SwitcherState final : public State<Switcher> {
   Child content;
 };
 
-std::shared_ptr<StateBase> Switcher::createState() const { return std::make_shared<SwitcherState>(); }
+std::shared_ptr<StateBase> Switcher::createState() const {
+  return std::make_shared<SwitcherState>();
+}
 
 TEST(StateTest, SeveralChangesBeforeAFrameGiveOneRebuildShowingTheirTotal) {
   Harness h;
@@ -135,7 +139,8 @@ TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
 
   switcher.show(Shared(2, kBystander));
   h.frame();
-  EXPECT_EQ(h.log.entries, std::vector<std::string>{"reader=2"}) << "the bystander between them is not rebuilt";
+  EXPECT_EQ(h.log.entries, std::vector<std::string>{"reader=2"})
+      << "the bystander between them is not rebuilt";
 
   switcher.show(Shared(2, kBystander));
   h.frame();

@@ -19,7 +19,9 @@ struct GoldenCase {
 };
 
 // Names the case in test listings, instead of the bytes of the struct.
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SamplePageGolden : public ::testing::TestWithParam<GoldenCase> {};
 

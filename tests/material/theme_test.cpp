@@ -78,7 +78,9 @@ struct ModeCase {
 };
 
 // Names the case in test listings, instead of the bytes of the struct.
-void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class MaterialAppThemeMode : public ::testing::TestWithParam<ModeCase> {};
 

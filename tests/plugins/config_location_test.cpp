@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <optional>
+#include <ostream>
 
 #include "plugins/preferences/preferences.h"
 #include "plugins/preferences/register_platform.h"
@@ -22,7 +21,9 @@ struct Environment {
 
 // Shows the environment in test listings, instead of the bytes of the struct.
 void PrintTo(const Environment& e, std::ostream* out) {
-  const auto shown = [](const std::optional<std::string>& v) { return v ? "\"" + *v + "\"" : std::string("unset"); };
+  const auto shown = [](const std::optional<std::string>& v) {
+    return v ? "\"" + *v + "\"" : std::string("unset");
+  };
   *out << "XDG_CONFIG_HOME=" << shown(e.configHome) << " HOME=" << shown(e.home);
 }
 

@@ -49,7 +49,9 @@ struct BadAnswer {
 };
 
 // Names the case in test listings, instead of the bytes of the struct.
-void PrintTo(const BadAnswer& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadAnswer& bad, std::ostream* out) {
+  *out << bad.name;
+}
 
 class PluginsFilePickingBadAnswer : public PluginsFilePicking,
                                     public ::testing::WithParamInterface<BadAnswer> {};

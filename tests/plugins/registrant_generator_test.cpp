@@ -49,7 +49,9 @@ struct BadManifest {
 };
 
 // Names the case in test listings, instead of the bytes of the struct.
-void PrintTo(const BadManifest& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadManifest& bad, std::ostream* out) {
+  *out << bad.name;
+}
 
 class PluginsRegistrantGeneratorBadManifest : public ::testing::TestWithParam<BadManifest> {};
 

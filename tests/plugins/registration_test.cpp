@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,7 +69,9 @@ struct OddError {
 };
 
 // Names the case in test listings, instead of the bytes of the struct.
-void PrintTo(const OddError& odd, std::ostream* out) { *out << odd.name; }
+void PrintTo(const OddError& odd, std::ostream* out) {
+  *out << odd.name;
+}
 
 class RegistrationErrorText : public ::testing::TestWithParam<OddError> {};
 

@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 class InputFixture : public testing::Test {
  protected:
   void SetUp() override {
-    host.viewTree().attach(Column({.crossAxisAlignment = CrossAxisAlignment::start},
-                                  {button("first"), button("second")}));
+    host.viewTree().attach(
+        Column({.crossAxisAlignment = CrossAxisAlignment::start}, {button("first"), button("second")}));
     host.pump();
   }
 

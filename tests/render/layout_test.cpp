@@ -43,8 +43,8 @@ TEST(LayoutTest, AColumnStacksChildrenWithoutGapsAndCentresThemAcross) {
                         Case{MainAxisAlignment::end, MainAxisSize::max, 200},
                         Case{MainAxisAlignment::start, MainAxisSize::min, 100}}) {
     HeadlessHost host({400, 300});
-    host.viewTree().attach(
-        Center(Column({.mainAxisAlignment = c.main, .mainAxisSize = c.mainSize}, {box("a", 200, 60), box("b", 100, 40)})));
+    host.viewTree().attach(Center(Column({.mainAxisAlignment = c.main, .mainAxisSize = c.mainSize},
+                                         {box("a", 200, 60), box("b", 100, 40)})));
     host.pump();
     const Rect a = rectOf(host, "a");
     const Rect b = rectOf(host, "b");
@@ -64,7 +64,8 @@ TEST(LayoutTest, PaddingInsetsItsChild) {
 
 TEST(LayoutTest, AStackPlacesPositionedChildrenByTheirEdgesAndFollowsResizes) {
   HeadlessHost host({400, 300});
-  host.viewTree().attach(Stack({box("under", 10, 10), Positioned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));
+  host.viewTree().attach(
+      Stack({box("under", 10, 10), Positioned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));
   host.pump();
   EXPECT_EQ(rectOf(host, "corner"), (Rect{400 - 72, 300 - 72, 56, 56}));
   EXPECT_EQ(rectOf(host, "under"), (Rect{0, 0, 10, 10}));

@@ -17,6 +17,8 @@ inline Node* findNode(Node* root, std::string_view label) {
 }
 
 /// A node's box in window coordinates (logical pixels).
-inline Rect globalRect(const Node& node) { return Rect::fromOriginSize(node.globalOffset(), node.size()); }
+inline Rect globalRect(const Node& node) {
+  return Rect::fromOriginSize(node.globalOffset(), node.size());
+}
 
 }  // namespace brisk::test

@@ -51,7 +51,8 @@ TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
   int changed = 0;
   for (int y = 0; y < host.surface().height(); ++y) {
     for (int x = 0; x < host.surface().width(); ++x) {
-      if (host.pixel(x, y) == pixelsBefore[static_cast<std::size_t>(y * host.surface().width() + x)]) continue;
+      if (host.pixel(x, y) == pixelsBefore[static_cast<std::size_t>(y * host.surface().width() + x)])
+        continue;
       ++changed;
       EXPECT_TRUE(damage.contains({(x + 0.5) / ratio, (y + 0.5) / ratio})) << "pixel " << x << "," << y;
     }

@@ -51,7 +51,9 @@ class HolderState final : public State<Holder> {
     setState([] {});
   }
 };
-std::shared_ptr<StateBase> Holder::createState() const { return std::make_shared<HolderState>(); }
+std::shared_ptr<StateBase> Holder::createState() const {
+  return std::make_shared<HolderState>();
+}
 
 TEST(RunAppTest, ABuildThatThrowsPaintsTheErrorBoxAndLaterFramesStillWork) {
   HeadlessHost host({400, 300});
@@ -67,14 +69,14 @@ TEST(RunAppTest, ABuildThatThrowsPaintsTheErrorBoxAndLaterFramesStillWork) {
   EXPECT_EQ(host.pixel(10, 10), Color(0xFFFFFFFF)) << "the rest of the window is untouched";
 
   gFail = false;
-  auto& holder = static_cast<HolderState&>(dynamic_cast<StatefulElement&>(
-      *[&] {
-        Element* found = nullptr;
-        host.viewTree().rootElement()->visitChildren([&](Element& e) {
-          e.visitChildren([&](Element& f) { found = &f; });
-        });
-        return found;
-      }()).state());
+  auto& holder = static_cast<HolderState&>(dynamic_cast<StatefulElement&>(*[&] {
+                                             Element* found = nullptr;
+                                             host.viewTree().rootElement()->visitChildren([&](Element& e) {
+                                               e.visitChildren([&](Element& f) { found = &f; });
+                                             });
+                                             return found;
+                                           }())
+                                               .state());
   holder.poke();
   host.pump();
   EXPECT_NE(host.pixel(200, 150), ErrorBox::kBackground) << "a later good build replaces the error box";
