@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include "examples/plain_counter.h"
+#include "host/headless/headless_host.h"
 #include "tests/host/probe_box.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -89,6 +91,22 @@ TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
 
   host->viewTree().setTitle("Renamed");
   EXPECT_EQ(commandOutput("xdotool getwindowname " + id), "Renamed\n");
+}
+
+TEST_F(WindowHostTest, TheExampleScreenLooksTheSameInTheWindowAsInTheHeadlessHost) {
+  constexpr Size kSize{400, 300};
+  HeadlessHost reference(kSize);
+  reference.viewTree().attach(examples::PlainCounter());
+  reference.pump();
+
+  WindowHost host(kSize);
+  host.viewTree().setTitle(kTitle);
+  runApp(examples::PlainCounter());
+  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 5s)) << "no frame was drawn";
+  const WindowImage shot = screenshot(windowIdByTitle(kTitle));
+
+  ASSERT_EQ(shot.area.width, 400);
+  EXPECT_EQ(testing::differingPixels(shot, reference.surface()), 0);
 }
 
 TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
