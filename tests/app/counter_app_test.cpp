@@ -9,6 +9,7 @@
 #include "app/main.cpp"
 #include "host/headless/headless_host.h"
 #include "node_lookup.h"
+#include "plugins/plugin_registration.h"
 
 namespace app {
 namespace {
@@ -149,6 +150,29 @@ TEST_F(CounterAppTest, ANonEnglishLocaleKeepsTheEnglishTexts) {
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), kMessage), nullptr);
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Increment"), nullptr);
+}
+
+TEST_F(CounterAppTest, APlugInThatFailsToRegisterIsNamedOnceAndTheScreenShowsAsUsual) {
+  std::vector<std::string> registered;
+  const auto succeeds = [&](const char* id) { return [&registered, id] { registered.emplace_back(id); }; };
+  const brisk::plugins::PluginEntry entries[] = {
+      {"file_picking", [] { throw std::runtime_error("no portal here"); }},
+      {"file_selection", succeeds("file_selection")},
+      {"file_opening", succeeds("file_opening")},
+      {"preferences", succeeds("preferences")},
+  };
+
+  testing::internal::CaptureStdout();
+  brisk::plugins::registerAll(entries, "brisk.json");
+  start();
+  const std::string console = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(console,
+            "`file_picking` threw an error: no portal here. The app may not function as expected until you "
+            "remove this plugin from brisk.json\n");
+  EXPECT_EQ(registered, (std::vector<std::string>{"file_selection", "file_opening", "preferences"}));
+  EXPECT_EQ(shownCount(), "0");
+  EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
 }
 
 }  // namespace
