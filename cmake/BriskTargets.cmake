@@ -44,3 +44,14 @@ function(brisk_add_benchmark name)
   brisk_set_warnings(${name})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, so a new layer's tests, benchmarks or tool
+# join the build by existing.
+function(brisk_add_subdirectories)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()

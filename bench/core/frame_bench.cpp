@@ -2,8 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-
+#include "core/find_state.h"
 #include "core/scheduler.h"
 #include "examples/plain_counter.h"
 #include "render/surface.h"
@@ -12,18 +11,6 @@
 namespace brisk {
 namespace {
 
-examples::PlainCounterState& findCounter(Element& root) {
-  examples::PlainCounterState* found = nullptr;
-  std::function<void(Element&)> visit = [&](Element& element) {
-    if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
-      found = dynamic_cast<examples::PlainCounterState*>(&stateful->state());
-    }
-    if (found == nullptr) element.visitChildren(visit);
-  };
-  visit(root);
-  return *found;
-}
-
 void BM_StateChangeToPaintedFrame(benchmark::State& state) {
   const double ratio = static_cast<double>(state.range(0));
   Scheduler scheduler;
@@ -31,7 +18,7 @@ void BM_StateChangeToPaintedFrame(benchmark::State& state) {
   Surface surface(static_cast<int>(800 * ratio), static_cast<int>(600 * ratio));
   tree.attach(examples::PlainCounter());
   tree.drawFrame(surface);
-  examples::PlainCounterState& counter = findCounter(*tree.rootElement());
+  examples::PlainCounterState& counter = *findState<examples::PlainCounterState>(*tree.rootElement());
 
   for (auto _ : state) {
     counter.increment();

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "plugins/file_descriptor.h"
+
 namespace brisk::plugins::preferences {
 namespace {
 
@@ -24,22 +26,6 @@ void createDirectories(const std::filesystem::path& directory) {
   createDirectories(directory.parent_path());
   if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) fail("create directory", directory, errno);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : _fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (_fd >= 0) ::close(_fd);
-  }
-  int fd() const { return _fd; }
-  /// Closes now so that a failing close (lost write on some file systems) can be reported.
-  int close() { return ::close(std::exchange(_fd, -1)); }
-
- private:
-  int _fd;
-};
 
 void writeAll(int fd, std::string_view contents, const std::filesystem::path& path) {
   while (!contents.empty()) {

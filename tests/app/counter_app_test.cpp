@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 
 #include "app/main.cpp"
+#include "core/find_state.h"
 #include "host/headless/headless_host.h"
 #include "node_lookup.h"
 #include "plugins/plugin_registration.h"
@@ -26,17 +26,7 @@ class CounterAppTest : public testing::Test {
     host.pump();
   }
 
-  MyHomePageState& state() {
-    MyHomePageState* found = nullptr;
-    std::function<void(Element&)> visit = [&](Element& element) {
-      if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
-        found = dynamic_cast<MyHomePageState*>(&stateful->state());
-      }
-      if (found == nullptr) element.visitChildren(visit);
-    };
-    visit(*host.viewTree().rootElement());
-    return *found;
-  }
+  MyHomePageState& state() { return *findState<MyHomePageState>(*host.viewTree().rootElement()); }
 
   /// The count on screen: the text node right below the message.
   std::string shownCount() {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
+#include "core/find_state.h"
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
 #include "node_lookup.h"
@@ -13,15 +13,7 @@ namespace brisk {
 namespace {
 
 examples::PlainCounterState& counterIn(ViewTree& tree) {
-  examples::PlainCounterState* found = nullptr;
-  std::function<void(Element&)> visit = [&](Element& element) {
-    if (auto* stateful = dynamic_cast<StatefulElement*>(&element)) {
-      found = dynamic_cast<examples::PlainCounterState*>(&stateful->state());
-    }
-    if (found == nullptr) element.visitChildren(visit);
-  };
-  visit(*tree.rootElement());
-  return *found;
+  return *findState<examples::PlainCounterState>(*tree.rootElement());
 }
 
 Rect snapped(const Rect& r, double ratio) {

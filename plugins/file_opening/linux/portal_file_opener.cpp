@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "plugins/file_descriptor.h"
 #include "plugins/portal/linux/dbus_string.h"
 #include "plugins/portal/linux/glib_handles.h"
 #include "plugins/portal/linux/portal_error.h"
@@ -49,20 +50,6 @@ OpenOutcome openWithXdgOpen(const std::string& argument) {
   }
   return OpenOutcome::kOpened;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : _fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (_fd >= 0) ::close(_fd);
-  }
-  int fd() const { return _fd; }
-
- private:
-  int _fd;
-};
 
 }  // namespace
 
