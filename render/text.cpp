@@ -146,3 +146,11 @@ bool fontFamilyAvailable(std::string_view family) {
 }
 
 }  // namespace brisk
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its configuration for the life of the process, and freeing it while Pango still holds
+// fonts is not allowed; every program that shapes text would otherwise fail the leak check at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

@@ -59,14 +59,17 @@ Progress readProgress(int fd) {
 TEST(PluginsPreferencesCrash, a_writer_killed_at_random_points_leaves_either_the_old_or_the_new_value) {
   testing::TemporaryDirectory directory;
   const auto file = directory.path() / "app" / "preferences.json";
+  const auto started = std::chrono::steady_clock::now();
   JsonFilePreferences(file).setValue("blob", blob(0));
+  const auto oneWrite =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // One write of the blob takes around 100 ms here, mostly in fsync; kills land before, in and between
-  // writes.
-  std::uniform_int_distribution<int> delayMs(20, 400);
+  // Kills land before, in and between writes, however long one write takes on this machine and build
+  // (around 100 ms in a release build, mostly in fsync; far more under the sanitizers).
+  std::uniform_int_distribution<std::int64_t> delayUs(oneWrite.count() / 5, oneWrite.count() * 4);
 
   std::int64_t onDisk = 0;
   for (int round = 0; round < 10; ++round) {
@@ -83,7 +86,7 @@ TEST(PluginsPreferencesCrash, a_writer_killed_at_random_points_leaves_either_the
       }
     }
     ::close(pipeEnds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(writer, SIGKILL);
     int status = 0;
     ::waitpid(writer, &status, 0);
