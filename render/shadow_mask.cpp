@@ -1,0 +1,121 @@
+#include "render/shadow_mask.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "render/round_rect_path.h"
+
+namespace brisk {
+namespace {
+
+// out[i] = mean of in[i - left .. i + right]; samples outside the line count as zero.
+void boxBlurLine(float* line, int length, int stride, int left, int right, std::vector<float>& prefix) {
+  prefix.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+  for (int i = 0; i < length; ++i) prefix[i + 1] = prefix[i] + line[i * stride];
+  const float scale = 1.0f / static_cast<float>(left + right + 1);
+  for (int i = 0; i < length; ++i) {
+    const int from = std::max(0, i - left);
+    const int to = std::min(length, i + right + 1);
+    line[i * stride] = (prefix[to] - prefix[from]) * scale;
+  }
+}
+
+// Three box blurs approximate a Gaussian of `sigma` closely; the widths are those the W3C filter effects
+// module gives for feGaussianBlur, so the result matches what browsers draw for a CSS box shadow.
+void gaussianBlur(std::vector<float>& pixels, int width, int height, double sigma) {
+  const int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * std::numbers::pi) / 4 + 0.5));
+  if (d < 2) return;
+  std::array<std::array<int, 2>, 3> passes;  // {left, right} reach of each pass
+  if (d % 2 == 1) {
+    passes = {{{d / 2, d / 2}, {d / 2, d / 2}, {d / 2, d / 2}}};
+  } else {
+    passes = {{{d / 2, d / 2 - 1}, {d / 2 - 1, d / 2}, {d / 2, d / 2}}};
+  }
+  std::vector<float> prefix;
+  for (const auto& [left, right] : passes) {
+    for (int y = 0; y < height; ++y) boxBlurLine(&pixels[y * width], width, 1, left, right, prefix);
+  }
+  for (const auto& [left, right] : passes) {
+    for (int x = 0; x < width; ++x) boxBlurLine(&pixels[x], height, width, left, right, prefix);
+  }
+}
+
+ShadowMask renderShadowMask(const ShadowKey& key) {
+  // Built in device pixels so the shadow stays as smooth at a device pixel ratio of 2 as at 1.
+  const double sigma = key.sigma * key.scale;
+  const int pad = static_cast<int>(std::ceil(3 * sigma));
+  const int width = static_cast<int>(std::ceil(key.width * key.scale)) + 2 * pad;
+  const int height = static_cast<int>(std::ceil(key.height * key.scale)) + 2 * pad;
+
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot create a shadow mask: ") +
+                             cairo_status_to_string(cairo_surface_status(surface.get())));
+  }
+  cairo_t* cairo = cairo_create(surface.get());
+  cairo_translate(cairo, pad, pad);
+  cairo_scale(cairo, key.scale, key.scale);
+  roundRectPath(cairo, {0, 0, key.width, key.height}, key.radius);
+  cairo_fill(cairo);
+  const cairo_status_t status = cairo_status(cairo);
+  cairo_destroy(cairo);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot draw a shadow mask: ") + cairo_status_to_string(status));
+  }
+
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  std::vector<float> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = data[y * stride + x];
+  }
+  gaussianBlur(pixels, width, height, sigma);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      data[y * stride + x] =
+          static_cast<unsigned char>(std::clamp(std::lround(pixels[y * width + x]), 0L, 255L));
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
+  cairo_surface_set_device_scale(surface.get(), key.scale, key.scale);
+  return {std::move(surface), pad / key.scale};
+}
+
+/// The most recently used masks, newest first. A window paints the same few shadows every frame.
+class ShadowMaskCache {
+ public:
+  const ShadowMask& mask(const ShadowKey& key) {
+    const auto hit =
+        std::find_if(_entries.begin(), _entries.end(), [&key](const Entry& e) { return e.key == key; });
+    if (hit != _entries.end()) {
+      std::rotate(_entries.begin(), hit, hit + 1);
+    } else {
+      if (_entries.size() == kCapacity) _entries.pop_back();
+      _entries.insert(_entries.begin(), Entry{key, renderShadowMask(key)});
+    }
+    return _entries.front().mask;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 8;
+  struct Entry {
+    ShadowKey key;
+    ShadowMask mask;
+  };
+  std::vector<Entry> _entries;
+};
+
+}  // namespace
+
+const ShadowMask& cachedShadowMask(const ShadowKey& key) {
+  thread_local ShadowMaskCache cache;
+  return cache.mask(key);
+}
+
+}  // namespace brisk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+
+namespace brisk {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+/// What a blurred mask depends on; its position does not matter, so one mask serves every frame.
+struct ShadowKey {
+  double width;
+  double height;
+  double radius;
+  double sigma;
+  double scale;
+  bool operator==(const ShadowKey&) const = default;
+};
+
+struct ShadowMask {
+  SurfacePtr surface;
+  double padding;  // logical pixels of blur around the shape, on each side
+};
+
+/// The blurred mask for `key`, from a small per-thread cache of the most recently used ones: a window
+/// paints the same few shadows every frame. The reference stays valid until the next call.
+const ShadowMask& cachedShadowMask(const ShadowKey& key);
+
+}  // namespace brisk
