@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "material/animation_ticker.h"
+#include "core/animation_ticker.h"
 #include "material/elevation.h"
 #include "render/canvas.h"
 #include "render/view_tree.h"

@@ -1,7 +1,7 @@
 #include "material/tooltip.h"
 
 #include "core/platform_settings.h"
-#include "material/one_shot_timer.h"
+#include "core/one_shot_timer.h"
 #include "material/theme.h"
 #include "material/tooltip_target.h"
 #include "render/view_tree.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "material/animation_ticker.h"
+#include "core/animation_ticker.h"
 #include "material/tooltip.h"
 #include "render/canvas.h"
 #include "render/view_tree.h"

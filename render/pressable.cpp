@@ -1,6 +1,6 @@
 #include "render/pressable.h"
 
-#include "core/scheduler.h"
+#include "core/one_shot_timer.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -11,7 +11,6 @@ class PressableNode final : public Node {
   PressableNode(PressHandlers handlers, Pressable::Options options) {
     configure(std::move(handlers), std::move(options));
   }
-  ~PressableNode() override { cancelLongPressTimer(); }
 
   void configure(PressHandlers handlers, Pressable::Options options) {
     _handlers = std::move(handlers);
@@ -76,9 +75,7 @@ class PressableNode final : public Node {
     _pressing = true;
     _longPressed = false;
     if (ViewTree* owner = tree()) {
-      _timerScheduler = &owner->scheduler();
-      _longPressTimer = _timerScheduler->startTimer(kLongPressTimeout, [this] {
-        _longPressTimer = 0;
+      _longPressTimer.start(owner->scheduler(), kLongPressTimeout, [this] {
         _longPressed = true;
         if (_handlers.onLongPress) _handlers.onLongPress();
       });
@@ -89,14 +86,8 @@ class PressableNode final : public Node {
   void endPress() {
     _pressing = false;
     _longPressed = false;
-    cancelLongPressTimer();
+    _longPressTimer.cancel();
     if (_handlers.onPressEnd) _handlers.onPressEnd();
-  }
-
-  void cancelLongPressTimer() {
-    if (_longPressTimer == 0) return;
-    _timerScheduler->cancelTimer(_longPressTimer);
-    _longPressTimer = 0;
   }
 
   PressHandlers _handlers;
@@ -104,8 +95,7 @@ class PressableNode final : public Node {
   bool _focusable = true;
   bool _pressing = false;
   bool _longPressed = false;
-  Scheduler::TimerId _longPressTimer = 0;
-  Scheduler* _timerScheduler = nullptr;
+  OneShotTimer _longPressTimer;  // cancelled with the node
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "material/one_shot_timer.h"
+#include "core/one_shot_timer.h"
 
 namespace brisk {
 

@@ -1,4 +1,4 @@
-#include "material/animation_ticker.h"
+#include "core/animation_ticker.h"
 
 namespace brisk {
 
