@@ -58,17 +58,9 @@ std::optional<std::vector<std::filesystem::path>> PortalFilePicker::pickFiles(
         }
         return g_variant_new("(ssa{sv})", "", options.title.c_str(), &builder);
       }};
-  portal::PortalResponse response = portal::callPortal(call, _replyTimeout);
-  switch (response.code) {
-    case portal::ResponseCode::kSuccess:
-      break;
-    case portal::ResponseCode::kCancelled:
-      return std::nullopt;
-    case portal::ResponseCode::kFailed:
-      throw portal::PortalError("the file chooser failed to pick files");
-  }
-  std::vector<std::filesystem::path> files = portal::chosenFiles(response.results.get());
-  if (!options.multiple && files.size() > 1)
+  auto files =
+      portal::answeredFiles(portal::callPortal(call, _replyTimeout), "the file chooser failed to pick files");
+  if (files && !options.multiple && files->size() > 1)
     throw portal::PortalError("the file chooser answered with several files for one");
   return files;
 }

@@ -18,18 +18,13 @@ void startOptions(GVariantBuilder* builder, std::string_view token) {
 }
 
 /// The one path a successful answer carries; nullopt when the user cancelled.
-std::optional<std::filesystem::path> chosenPath(portal::PortalResponse response, std::string_view what) {
-  switch (response.code) {
-    case portal::ResponseCode::kSuccess:
-      break;
-    case portal::ResponseCode::kCancelled:
-      return std::nullopt;
-    case portal::ResponseCode::kFailed:
-      throw portal::PortalError("the file chooser failed to choose " + std::string(what));
-  }
-  std::vector<std::filesystem::path> paths = portal::chosenFiles(response.results.get());
-  if (paths.size() != 1) throw portal::PortalError("the file chooser answered with several paths for one");
-  return paths.front();
+std::optional<std::filesystem::path> chosenPath(const portal::PortalResponse& response,
+                                                std::string_view what) {
+  const auto paths =
+      portal::answeredFiles(response, "the file chooser failed to choose " + std::string(what));
+  if (!paths) return std::nullopt;
+  if (paths->size() != 1) throw portal::PortalError("the file chooser answered with several paths for one");
+  return paths->front();
 }
 
 }  // namespace

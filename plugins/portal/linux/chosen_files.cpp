@@ -28,4 +28,17 @@ std::vector<std::filesystem::path> chosenFiles(GVariant* results) {
   return paths;
 }
 
+std::optional<std::vector<std::filesystem::path>> answeredFiles(const PortalResponse& response,
+                                                                const std::string& failureText) {
+  switch (response.code) {
+    case ResponseCode::kSuccess:
+      return chosenFiles(response.results.get());
+    case ResponseCode::kCancelled:
+      return std::nullopt;
+    case ResponseCode::kFailed:
+      break;
+  }
+  throw PortalError(failureText);
+}
+
 }  // namespace brisk::plugins::portal
