@@ -29,12 +29,13 @@ using Clock = std::chrono::steady_clock;
 using testing::ChildProcess;
 using testing::CounterReference;
 using testing::EnvironmentChange;
+using testing::kDemoAppBarColor;
+using testing::kDemoButtonColor;
+using testing::kDemoPageColor;
+using testing::kDemoTitle;
+using testing::kDemoWindowSize;
 using testing::XConnection;
 
-constexpr char kTitle[] = "Brisk Demo";
-constexpr Size kWindowSize{800, 600};
-constexpr Color kInversePrimary{0xFFD3BCFD};
-constexpr Color kSurface{0xFFFEF7FF};
 constexpr int kStartRuns = 5;
 constexpr int kPresses = 1000;
 constexpr int kBurstPresses = 10000;
@@ -86,10 +87,10 @@ class ProcessBench {
                                                  {"XDG_CONFIG_HOME", std::nullopt}});
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
-      if (!demo.window) demo.window = _x.findWindow(kTitle).value_or(0);
+      if (!demo.window) demo.window = _x.findWindow(kDemoTitle).value_or(0);
       // One column from the app bar down into the page, left of the centred text.
       const auto column = demo.window ? _x.capture(demo.window, {2, 10, 1, 291}) : std::nullopt;
-      if (column && column->at(2, 10) == kInversePrimary && column->at(2, 300) == kSurface) break;
+      if (column && column->at(2, 10) == kDemoAppBarColor && column->at(2, 300) == kDemoPageColor) break;
       // Not readable: not mapped yet, or a window of an earlier run that the server had not yet removed.
       if (!column) demo.window = 0;
       if (!demo.process->isRunning()) {
@@ -111,7 +112,7 @@ class ProcessBench {
     demo.process->waitForExit(10s);
     demo.process.reset();
     const auto deadline = Clock::now() + 10s;
-    while (_x.findWindow(kTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    while (_x.findWindow(kDemoTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   }
 
   /// Waits until the window's count area shows what `reference` shows; returns whether it did in time.
@@ -145,9 +146,9 @@ class ProcessBench {
   double pressAndWait(RunningDemo& demo, int count, const CounterReference& reference) {
     const pid_t pid = demo.process->pid();
     const double cpuBefore = cpuMilliseconds(pid);
-    movePointer(_x.display(), demo.window, CounterReference::buttonCentre(kWindowSize));
+    movePointer(_x.display(), demo.window, CounterReference::buttonCentre(kDemoWindowSize));
     clickRepeatedly(_x.display(), count);
-    movePointer(_x.display(), demo.window, CounterReference::restingPoint(kWindowSize));
+    movePointer(_x.display(), demo.window, CounterReference::restingPoint(kDemoWindowSize));
     if (!waitForCount(demo, reference)) return -1;
     waitUntilQuiet(pid);
     return cpuMilliseconds(pid) - cpuBefore;
@@ -204,7 +205,7 @@ int run(const std::string& program) {
 
   RunningDemo demo = bench.start();
   ProcessBench::waitUntilQuiet(demo.process->pid());
-  CounterReference reference(kWindowSize);
+  CounterReference reference(kDemoWindowSize);
   reference.press(kPresses);
   const double pressCpu = bench.pressAndWait(demo, kPresses, reference);
 

@@ -23,15 +23,15 @@ using testing::ChildProcess;
 using testing::commandOutput;
 using testing::CounterReference;
 using testing::EnvironmentChange;
+using testing::kDemoAppBarColor;
+using testing::kDemoButtonColor;
+using testing::kDemoPageColor;
+using testing::kDemoTitle;
+using testing::kDemoWindowSize;
 using testing::PixelArea;
 using testing::WindowImage;
 using testing::XConnection;
 
-constexpr char kTitle[] = "Brisk Demo";
-constexpr Size kWindowSize{800, 600};
-constexpr Color kInversePrimary{0xFFD3BCFD};
-constexpr Color kSurface{0xFFFEF7FF};
-constexpr Color kPrimaryContainer{0xFFEBDDFF};
 constexpr auto kStartTimeout = 30s;
 constexpr auto kSettleTimeout = 15s;
 
@@ -63,7 +63,8 @@ class DemoEndToEndTest : public ::testing::Test {
   // A killed program's window lingers until the server notices; the next test must not find it.
   void TearDown() override {
     demo.reset();
-    EXPECT_TRUE(waitUntil([&] { return !x().findWindow(kTitle); }, 10s)) << "the window outlived its process";
+    EXPECT_TRUE(waitUntil([&] { return !x().findWindow(kDemoTitle); }, 10s))
+        << "the window outlived its process";
   }
 
   /// The desktop the program runs on, with its preferences kept in a directory of the test's own.
@@ -81,13 +82,13 @@ class DemoEndToEndTest : public ::testing::Test {
   /// Starts brisk-demo and waits until its window exists and shows its first frame; returns the window.
   unsigned long launch(const std::vector<EnvironmentChange>& environment) {
     demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
-    const std::string found = xdotool("search --sync --name '^" + std::string(kTitle) + "$'",
+    const std::string found = xdotool("search --sync --name '^" + std::string(kDemoTitle) + "$'",
                                       std::chrono::duration_cast<std::chrono::seconds>(kStartTimeout));
     const unsigned long window = std::stoul(found.substr(0, found.find('\n')));
     const bool painted = waitUntil(
         [&] {
           const auto corner = x().capture(window, {0, 0, 1, 1});
-          return corner && corner->at(0, 0) == kInversePrimary;
+          return corner && corner->at(0, 0) == kDemoAppBarColor;
         },
         kStartTimeout);
     EXPECT_TRUE(painted) << "the window never showed its app bar";
@@ -146,31 +147,32 @@ class DemoEndToEndTest : public ::testing::Test {
 
 TEST_F(DemoEndToEndTest, OpensAWindowTitledBriskDemoInTheSchemesColours) {
   const unsigned long window = launch(desktop());
-  EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kTitle) + "\n");
+  EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kDemoTitle) + "\n");
 
   const auto shot = x().capture(window, {0, 0, 800, 600});
   ASSERT_TRUE(shot);
   for (int x = 0; x < 800; ++x) {
-    ASSERT_EQ(shot->at(x, 0), kInversePrimary) << "app bar, top row, x " << x;
-    ASSERT_EQ(shot->at(x, 63), kInversePrimary) << "app bar, bottom row, x " << x;
+    ASSERT_EQ(shot->at(x, 0), kDemoAppBarColor) << "app bar, top row, x " << x;
+    ASSERT_EQ(shot->at(x, 63), kDemoAppBarColor) << "app bar, bottom row, x " << x;
   }
-  for (int y = 0; y < 64; ++y) ASSERT_EQ(shot->at(799, y), kInversePrimary) << "app bar, right edge, y " << y;
+  for (int y = 0; y < 64; ++y)
+    ASSERT_EQ(shot->at(799, y), kDemoAppBarColor) << "app bar, right edge, y " << y;
   for (const auto& [x, y] : {std::pair{0, 64}, {2, 300}, {400, 100}, {400, 595}, {2, 597}, {650, 300}}) {
-    EXPECT_EQ(shot->at(x, y), kSurface) << "page at " << x << "," << y;
+    EXPECT_EQ(shot->at(x, y), kDemoPageColor) << "page at " << x << "," << y;
   }
   // Inside the button's box (728, 528)–(784, 584), between its rounded corners and its centred icon.
   for (const auto& [x, y] : {std::pair{734, 556}, {778, 556}, {756, 534}, {756, 578}}) {
-    EXPECT_EQ(shot->at(x, y), kPrimaryContainer) << "button at " << x << "," << y;
+    EXPECT_EQ(shot->at(x, y), kDemoButtonColor) << "button at " << x << "," << y;
   }
 }
 
 TEST_F(DemoEndToEndTest, ThreeClicksOnTheButtonShowThreeAsTheHeadlessRenderDoes) {
   const unsigned long window = launch(desktop());
-  CounterReference reference(kWindowSize);
+  CounterReference reference(kDemoWindowSize);
   expectCountMatches(window, reference);
 
-  for (int i = 0; i < 3; ++i) click(window, CounterReference::buttonCentre(kWindowSize));
-  movePointer(window, CounterReference::restingPoint(kWindowSize));
+  for (int i = 0; i < 3; ++i) click(window, CounterReference::buttonCentre(kDemoWindowSize));
+  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
   reference.press(3);
   expectCountMatches(window, reference);
 }
@@ -185,7 +187,7 @@ TEST_F(DemoEndToEndTest, WithoutAHomeItNamesThePreferencesPluginOnceAndStillCoun
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"HOME", std::nullopt});
   const unsigned long window = launch(environment);
-  CounterReference reference(kWindowSize);
+  CounterReference reference(kDemoWindowSize);
   expectCountMatches(window, reference);
 
   // Only once the process has ended is it certain that nothing else reached stdout.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/color.h"
 #include "core/geometry.h"
 #include "tests/support/window_image.h"
 
@@ -11,6 +12,15 @@ class Surface;
 }  // namespace brisk
 
 namespace brisk::testing {
+
+/// What the demo's window shows, as seen from outside: its title, the size it opens at, and the colours
+/// seed 0xFF673AB7 gives the app bar (inverse primary), the page (surface) and the button (primary
+/// container).
+inline constexpr char kDemoTitle[] = "Brisk Demo";
+inline constexpr Size kDemoWindowSize{800, 600};
+inline constexpr Color kDemoAppBarColor{0xFFD3BCFD};
+inline constexpr Color kDemoPageColor{0xFFFEF7FF};
+inline constexpr Color kDemoButtonColor{0xFFEBDDFF};
 
 /// The counter application's own code rendered by the headless host at pixel ratio 1: what the real window
 /// must show after the same presses. Only one may exist at a time (it owns the current view tree).
