@@ -30,7 +30,6 @@ using testing::ChildProcess;
 using testing::CounterReference;
 using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
-using testing::kDemoButtonColor;
 using testing::kDemoPageColor;
 using testing::kDemoTitle;
 using testing::kDemoWindowSize;
