@@ -29,7 +29,7 @@ class MyHomePage final : public StatefulView {
   std::shared_ptr<StateBase> createState() const override;
 
   /// Shown in the app bar.
-  std::string_view pageTitle;
+  const std::string_view pageTitle;
 };
 
 /// The application shell: its title, its theme and its one screen.
