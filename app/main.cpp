@@ -7,9 +7,9 @@
 
 #include "host/app_entry.h"
 #include "material/app_bar.h"
+#include "material/application_shell.h"
 #include "material/floating_action_button.h"
-#include "material/material_app.h"
-#include "material/scaffold.h"
+#include "material/page_layout.h"
 #include "material/theme.h"
 #include "render/align.h"
 #include "render/column.h"
@@ -49,8 +49,8 @@ constexpr MyApp kApp;
 class MyHomePageState final : public State<MyHomePage> {
  public:
   Child build(BuildContext& context) override {
-    const ThemeData& theme = Theme::of(context);
-    return Scaffold({
+    const AppTheme& theme = Theme::of(context);
+    return PageLayout({
         .appBar = AppBar({
             .title = Text(std::string(view().pageTitle)),
             .backgroundColor = theme.colorScheme.inversePrimary,
@@ -58,7 +58,7 @@ class MyHomePageState final : public State<MyHomePage> {
         .body = Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
                               {
                                   Text("You have pushed the button this many times:"),
-                                  Text(std::to_string(_pressCount), theme.textTheme.headlineMedium),
+                                  Text(std::to_string(_pressCount), theme.textStyles.headlineMedium),
                               })),
         .floatingActionButton = FloatingActionButton({
             .onPressed = [this] { _incrementCounter(); },
@@ -85,16 +85,16 @@ std::shared_ptr<StateBase> MyHomePage::createState() const {
 }
 
 Child MyApp::build(BuildContext&) const {
-  return MaterialApp({
+  return ApplicationShell({
       .title = "Brisk Demo",
-      .theme = ThemeData::fromSeed(kSeedColor),
+      .theme = AppTheme::fromSeed(kSeedColor),
       .home = kHomePage,
   });
 }
 
 /// The application's entry function, which the host starts: hands the root view over and returns.
 void main() {
-  runApp(kApp);
+  runApplication(kApp);
 }
 
 }  // namespace app

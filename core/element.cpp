@@ -9,20 +9,20 @@
 #include <utility>
 
 #include "core/assert.h"
-#include "core/build_owner.h"
+#include "core/build_queue.h"
 #include "core/inherited_view.h"
 
 namespace brisk {
 
 Element::~Element() = default;
 
-BuildOwner& Element::owner() const {
+BuildQueue& Element::owner() const {
   BRISK_ASSERT(_owner != nullptr,
                "This element is not in the tree. Use the BuildContext only during build().");
   return *_owner;
 }
 
-void Element::mount(Element* parent, BuildOwner& owner, Child view) {
+void Element::mount(Element* parent, BuildQueue& owner, Child view) {
   _view = std::move(view);
   _parent = parent;
   _owner = &owner;
@@ -32,7 +32,7 @@ void Element::mount(Element* parent, BuildOwner& owner, Child view) {
 
 void Element::unmount() {
   willUnmount();
-  for (InheritedElement* provider : _dependencies) provider->removeDependent(*this);
+  for (InheritedViewElement* provider : _dependencies) provider->removeDependent(*this);
   _dependencies.clear();
   if (_dirty) _owner->forget(*this);
   _dirty = false;
@@ -45,7 +45,7 @@ void Element::update(Child newView) {
   didUpdate(old);
 }
 
-void Element::markNeedsBuild() {
+void Element::scheduleRebuild() {
   if (_dirty || !mounted()) return;
   _dirty = true;
   _owner->scheduleBuildFor(*this);
@@ -137,7 +137,7 @@ void Element::updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::
 
 const InheritedView* Element::dependOnExact(const std::type_info& type) {
   for (Element* ancestor = _parent; ancestor != nullptr; ancestor = ancestor->_parent) {
-    auto* provider = dynamic_cast<InheritedElement*>(ancestor);
+    auto* provider = dynamic_cast<InheritedViewElement*>(ancestor);
     if (provider == nullptr || typeid(provider->view()) != type) continue;
     if (std::find(_dependencies.begin(), _dependencies.end(), provider) == _dependencies.end()) {
       _dependencies.push_back(provider);
@@ -156,7 +156,7 @@ std::string viewTypeName(const View& view) {
   return status == 0 && demangled ? demangled.get() : mangled;
 }
 
-Child reportBuildError(BuildOwner& owner, const View& view, std::exception_ptr error) {
+Child reportBuildError(BuildQueue& owner, const View& view, std::exception_ptr error) {
   std::string what = "an exception that is not a std::exception";
   try {
     std::rethrow_exception(error);

@@ -11,8 +11,8 @@
 
 namespace brisk {
 
-class BuildOwner;
-class InheritedElement;
+class BuildQueue;
+class InheritedViewElement;
 class InheritedView;
 class Node;  // laid out and painted by the render layer; the core only hands it along
 
@@ -26,7 +26,7 @@ class BuildContext {
     return static_cast<const T*>(dependOnExact(typeid(T)));
   }
 
-  virtual BuildOwner& owner() const = 0;
+  virtual BuildQueue& owner() const = 0;
 
  protected:
   ~BuildContext() = default;
@@ -48,16 +48,16 @@ class Element : public BuildContext {
   int depth() const { return _depth; }
   bool mounted() const { return _owner != nullptr; }
   bool dirty() const { return _dirty; }
-  BuildOwner& owner() const override;
+  BuildQueue& owner() const override;
 
   /// Enters the tree under `parent` showing `view`, and builds the subtree.
-  void mount(Element* parent, BuildOwner& owner, Child view);
+  void mount(Element* parent, BuildQueue& owner, Child view);
   /// Leaves the tree; the subtree is torn down and states are disposed.
   void unmount();
   /// Takes a new view of the same type and key, and brings the subtree up to date.
   void update(Child newView);
   /// Schedules a rebuild at the next frame; several calls before it still give one rebuild.
-  void markNeedsBuild();
+  void scheduleRebuild();
   /// Rebuilds now if dirty. Called by the build owner during a frame.
   void rebuildIfDirty();
 
@@ -84,19 +84,19 @@ class Element : public BuildContext {
   std::unique_ptr<Element> inflate(const Child& view);
 
  private:
-  friend class InheritedElement;
+  friend class InheritedViewElement;
   const InheritedView* dependOnExact(const std::type_info& type) override;
 
   Child _view;
   Element* _parent = nullptr;
-  BuildOwner* _owner = nullptr;
+  BuildQueue* _owner = nullptr;
   int _depth = 0;
   bool _dirty = false;
-  std::vector<InheritedElement*> _dependencies;
+  std::vector<InheritedViewElement*> _dependencies;
 };
 
 /// Writes the one-line report for a build that threw, and returns what to show in its place.
-Child reportBuildError(BuildOwner& owner, const View& view, std::exception_ptr error);
+Child reportBuildError(BuildQueue& owner, const View& view, std::exception_ptr error);
 
 /// A readable name for a view's type, for messages.
 std::string viewTypeName(const View& view);

@@ -8,7 +8,7 @@ namespace brisk {
 /// and benchmarks that reach into a running tree from outside; views never need it.
 template <class S>
 S* findState(Element& root) {
-  if (auto* stateful = dynamic_cast<StatefulElement*>(&root)) {
+  if (auto* stateful = dynamic_cast<StatefulViewElement*>(&root)) {
     if (auto* state = dynamic_cast<S*>(&stateful->state())) return state;
   }
   S* found = nullptr;

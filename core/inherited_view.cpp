@@ -5,34 +5,34 @@
 namespace brisk {
 
 std::unique_ptr<Element> InheritedView::createElement() const {
-  return std::make_unique<InheritedElement>();
+  return std::make_unique<InheritedViewElement>();
 }
 
-void InheritedElement::visitChildren(const std::function<void(Element&)>& visitor) {
+void InheritedViewElement::visitChildren(const std::function<void(Element&)>& visitor) {
   if (_child) visitor(*_child);
 }
 
-Node* InheritedElement::node() const {
+Node* InheritedViewElement::node() const {
   return _child ? _child->node() : nullptr;
 }
 
-void InheritedElement::removeDependent(Element& element) {
+void InheritedViewElement::removeDependent(Element& element) {
   std::erase(_dependents, &element);
 }
 
-void InheritedElement::didMount() {
+void InheritedViewElement::didMount() {
   updateChild(_child, static_cast<const InheritedView&>(view()).child());
 }
 
-void InheritedElement::didUpdate(const Child& old) {
+void InheritedViewElement::didUpdate(const Child& old) {
   const auto& current = static_cast<const InheritedView&>(view());
-  if (current.updateShouldNotify(static_cast<const InheritedView&>(*old))) {
-    for (Element* dependent : _dependents) dependent->markNeedsBuild();
+  if (current.differsFrom(static_cast<const InheritedView&>(*old))) {
+    for (Element* dependent : _dependents) dependent->scheduleRebuild();
   }
   updateChild(_child, current.child());
 }
 
-void InheritedElement::willUnmount() {
+void InheritedViewElement::willUnmount() {
   if (_child) _child->unmount();
   _child.reset();
 }

@@ -15,7 +15,7 @@ class InheritedView : public View {
   const Child& child() const { return _child; }
 
   /// True when dependents must rebuild because `old` held different data.
-  virtual bool updateShouldNotify(const InheritedView& old) const = 0;
+  virtual bool differsFrom(const InheritedView& old) const = 0;
 
   std::unique_ptr<Element> createElement() const override;
 
@@ -23,7 +23,7 @@ class InheritedView : public View {
   Child _child;
 };
 
-class InheritedElement final : public Element {
+class InheritedViewElement final : public Element {
  public:
   void visitChildren(const std::function<void(Element&)>& visitor) override;
   Node* node() const override;

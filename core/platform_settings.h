@@ -29,7 +29,7 @@ class Platform final : public InheritedView {
   static const PlatformSettings& of(BuildContext& context);
 
   const PlatformSettings& settings() const { return _settings; }
-  bool updateShouldNotify(const InheritedView& old) const override {
+  bool differsFrom(const InheritedView& old) const override {
     return static_cast<const Platform&>(old)._settings != _settings;
   }
 

@@ -7,8 +7,8 @@ const View& StateBase::untypedView() const {
   return _element->view();
 }
 
-void StateBase::markNeedsBuild() {
-  _element->markNeedsBuild();
+void StateBase::scheduleRebuild() {
+  _element->scheduleRebuild();
 }
 
 bool StateBase::ownerIsBuilding() const {
@@ -16,27 +16,27 @@ bool StateBase::ownerIsBuilding() const {
 }
 
 std::unique_ptr<Element> StatefulView::createElement() const {
-  return std::make_unique<StatefulElement>();
+  return std::make_unique<StatefulViewElement>();
 }
 
-Child StatefulElement::build() {
+Child StatefulViewElement::build() {
   return _state->build(*this);
 }
 
-void StatefulElement::didMount() {
+void StatefulViewElement::didMount() {
   _state = static_cast<const StatefulView&>(view()).createState();
   _state->_element = this;
-  ComponentElement::didMount();
+  BuildingElement::didMount();
 }
 
-void StatefulElement::didUpdate(const Child& old) {
+void StatefulViewElement::didUpdate(const Child& old) {
   (void)old;
   _state->didUpdateView();
-  ComponentElement::didUpdate(old);
+  BuildingElement::didUpdate(old);
 }
 
-void StatefulElement::willUnmount() {
-  ComponentElement::willUnmount();
+void StatefulViewElement::willUnmount() {
+  BuildingElement::willUnmount();
   _state->dispose();
   _state->_element = nullptr;
 }

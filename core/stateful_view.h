@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "core/assert.h"
-#include "core/build_owner.h"
-#include "core/component_element.h"
+#include "core/build_queue.h"
+#include "core/building_element.h"
 
 namespace brisk {
 
-class StatefulElement;
+class StatefulViewElement;
 
 /// The mutable companion of a stateful view. The toolkit creates it once, when the view first enters
 /// the tree, keeps it across rebuilds, and disposes of it when the view leaves.
@@ -39,11 +39,11 @@ class StateBase {
   const View& untypedView() const;
 
  private:
-  friend class StatefulElement;
-  void markNeedsBuild();
+  friend class StatefulViewElement;
+  void scheduleRebuild();
   bool ownerIsBuilding() const;
 
-  StatefulElement* _element = nullptr;
+  StatefulViewElement* _element = nullptr;
 };
 
 /// A state bound to the view type `V`, whose current configuration it can read.
@@ -65,7 +65,7 @@ class StatefulView : public View {
   std::unique_ptr<Element> createElement() const override;
 };
 
-class StatefulElement final : public ComponentElement {
+class StatefulViewElement final : public BuildingElement {
  public:
   StateBase& state() const { return *_state; }
   /// Shares ownership of the state, so that a test can hold it past the element's life.
@@ -90,7 +90,7 @@ void StateBase::setState(Change&& change) {
                "setState() was called during a build. A build must only describe the screen: change "
                "state in an event handler or callback instead.");
   std::forward<Change>(change)();
-  markNeedsBuild();
+  scheduleRebuild();
 }
 
 }  // namespace brisk

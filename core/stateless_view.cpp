@@ -3,9 +3,9 @@
 namespace brisk {
 namespace {
 
-class StatelessElement final : public ComponentElement {
+class StatelessViewElement final : public BuildingElement {
  public:
-  using ComponentElement::ComponentElement;
+  using BuildingElement::BuildingElement;
 
  protected:
   Child build() override { return static_cast<const StatelessView&>(view()).build(*this); }
@@ -14,7 +14,7 @@ class StatelessElement final : public ComponentElement {
 }  // namespace
 
 std::unique_ptr<Element> StatelessView::createElement() const {
-  return std::make_unique<StatelessElement>();
+  return std::make_unique<StatelessViewElement>();
 }
 
 }  // namespace brisk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/component_element.h"
+#include "core/building_element.h"
 
 namespace brisk {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "render/align.h"
-#include "render/colored_box.h"
+#include "render/background.h"
 #include "render/column.h"
-#include "render/default_text_style.h"
 #include "render/padding.h"
-#include "render/pressable.h"
+#include "render/press_area.h"
+#include "render/text_defaults.h"
 #include "render/text_view.h"
 
 namespace brisk::examples {
@@ -29,16 +29,16 @@ std::shared_ptr<StateBase> PlainCounter::createState() const {
 }
 
 Child PlainCounterState::build(BuildContext&) {
-  return ColoredBox(
+  return Background(
       0xFFF5F5F5,
-      DefaultTextStyle(
+      TextDefaults(
           textStyle(14, 20, 0xFF202020),
           Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
                         {
                             Text("Presses so far:"),
                             Text(std::to_string(_count), textStyle(28, 36, 0xFF202020)),
-                            Pressable({.onTap = [this] { increment(); }}, {.semanticLabel = "Add one"},
-                                      ColoredBox(0xFF3050C0,
+                            PressArea({.onTap = [this] { increment(); }}, {.semanticLabel = "Add one"},
+                                      Background(0xFF3050C0,
                                                  Padding(EdgeInsets::symmetric(16, 8),
                                                          Text("Add one", textStyle(14, 20, 0xFFFFFFFF))),
                                                  8)),

@@ -11,7 +11,7 @@ namespace brisk {
 inline constexpr Duration kFrameInterval = std::chrono::microseconds(16'667);
 
 /// What every host gives the application: one view tree, the scheduler that drives it, and an event loop.
-/// A host makes its tree the current one when it is constructed, so that runApp() finds it.
+/// A host makes its tree the current one when it is constructed, so that runApplication() finds it.
 class Host {
  public:
   virtual ~Host() = default;

@@ -4,9 +4,9 @@
 #include "material/theme.h"
 #include "material/tooltip.h"
 #include "render/align.h"
-#include "render/default_text_style.h"
-#include "render/pressable.h"
-#include "render/sized_box.h"
+#include "render/fixed_size.h"
+#include "render/press_area.h"
+#include "render/text_defaults.h"
 
 namespace brisk {
 namespace {
@@ -22,12 +22,12 @@ constexpr double kDisabledContentOpacity = 0.38;
 class FloatingActionButtonState final : public State<FloatingActionButton> {
  protected:
   Child build(BuildContext& context) override {
-    const ThemeData& theme = Theme::of(context);
+    const AppTheme& theme = Theme::of(context);
     const color::ColorScheme& colors = theme.colorScheme;
     const FloatingActionButton::Options& options = view().options();
 
     InteractiveContainer::Style style{.cornerRadius = FloatingActionButton::kCornerRadius};
-    TextStyle content = theme.textTheme.labelLarge;
+    TextStyle content = theme.textStyles.labelLarge;
     if (options.enabled) {
       style.color = colors.primaryContainer;
       style.elevation = _hovered && !_press.held ? kHoveredElevation : kRestingElevation;
@@ -52,12 +52,12 @@ class FloatingActionButtonState final : public State<FloatingActionButton> {
     };
     handlers.onHover = [this](bool hovered) { setState([&] { _hovered = hovered; }); };
     handlers.onFocus = [this](bool focused) { setState([&] { _focused = focused; }); };
-    Child button = Pressable(
+    Child button = PressArea(
         std::move(handlers),
         {.semanticLabel = options.tooltip, .role = SemanticRole::button, .enabled = options.enabled},
         InteractiveContainer(style, _press,
-                             SizedBox(FloatingActionButton::kSize, FloatingActionButton::kSize,
-                                      DefaultTextStyle(std::move(content), Center(options.child)))));
+                             FixedSize(FloatingActionButton::kSize, FloatingActionButton::kSize,
+                                       TextDefaults(std::move(content), Center(options.child)))));
     if (options.tooltip.empty()) return button;
     return Tooltip({.message = options.tooltip, .child = std::move(button)});
   }

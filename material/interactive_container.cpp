@@ -36,7 +36,7 @@ class InteractiveContainerNode final : public Node {
   void setStyle(const InteractiveContainer::Style& style) {
     if (style == _style) return;
     _style = style;
-    markNeedsPaint();
+    invalidatePaint();
   }
 
   void setPress(const InteractiveContainer::Press& press) {
@@ -52,7 +52,7 @@ class InteractiveContainerNode final : public Node {
       }
       if (!_ripples.empty()) {
         _ticker.start(owner->scheduler(), [this](TimePoint frameTime) { tick(frameTime); });
-        markNeedsPaint();
+        invalidatePaint();
       }
     }
     _press = press;
@@ -104,7 +104,7 @@ class InteractiveContainerNode final : public Node {
     std::erase_if(_ripples, [frameTime](const Ripple& ripple) {
       return ripple.fadeStart && frameTime >= *ripple.fadeStart + kRippleFadeDuration;
     });
-    markNeedsPaint();
+    invalidatePaint();
     // A ripple that has spread and is still held looks the same every frame: no need to tick for it.
     const bool moving = std::any_of(_ripples.begin(), _ripples.end(), [frameTime](const Ripple& ripple) {
       return ripple.fadeStart || frameTime < ripple.start + kRippleSpreadDuration;

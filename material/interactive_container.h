@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/color.h"
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
@@ -20,7 +20,7 @@ inline constexpr double kFocusRingGap = 2;
 /// A Material container that shows interaction: its elevation shadow, the rounded container, a state layer
 /// over it, ripples spreading from presses (clipped to the container) and a focus ring outside it. The
 /// child paints above the layers. Ripples animate on the scheduler's ticker only while one is visible.
-class InteractiveContainer final : public SingleChildRenderView {
+class InteractiveContainer final : public SingleChildNodeView {
  public:
   struct Style {
     Color color{};
@@ -51,7 +51,7 @@ class InteractiveContainer final : public SingleChildRenderView {
   };
 
   InteractiveContainer(Style style, Press press, Child child)
-      : SingleChildRenderView(std::move(child)), _style(std::move(style)), _press(press) {}
+      : SingleChildNodeView(std::move(child)), _style(std::move(style)), _press(press) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -2,9 +2,9 @@
 
 namespace brisk {
 
-const ThemeData& Theme::of(BuildContext& context) {
+const AppTheme& Theme::of(BuildContext& context) {
   const Theme* nearest = context.dependOn<Theme>();
-  return nearest ? nearest->_data : ThemeData::fallback();
+  return nearest ? nearest->_data : AppTheme::fallback();
 }
 
 }  // namespace brisk

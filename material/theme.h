@@ -1,25 +1,25 @@
 #pragma once
 
 #include "core/inherited_view.h"
-#include "material/theme_data.h"
+#include "material/app_theme.h"
 
 namespace brisk {
 
 /// Hands a theme down the tree to the Material components below it.
 class Theme final : public InheritedView {
  public:
-  Theme(ThemeData data, Child child) : InheritedView(std::move(child)), _data(std::move(data)) {}
+  Theme(AppTheme data, Child child) : InheritedView(std::move(child)), _data(std::move(data)) {}
 
-  /// The nearest theme above `context`, or ThemeData::fallback(); the caller rebuilds when it changes.
-  static const ThemeData& of(BuildContext& context);
+  /// The nearest theme above `context`, or AppTheme::fallback(); the caller rebuilds when it changes.
+  static const AppTheme& of(BuildContext& context);
 
-  const ThemeData& data() const { return _data; }
-  bool updateShouldNotify(const InheritedView& old) const override {
+  const AppTheme& data() const { return _data; }
+  bool differsFrom(const InheritedView& old) const override {
     return !(static_cast<const Theme&>(old)._data == _data);
   }
 
  private:
-  ThemeData _data;
+  AppTheme _data;
 };
 
 }  // namespace brisk

@@ -1,7 +1,7 @@
 #include "material/tooltip.h"
 
-#include "core/platform_settings.h"
 #include "core/one_shot_timer.h"
+#include "core/platform_settings.h"
 #include "material/theme.h"
 #include "material/tooltip_target.h"
 #include "render/view_tree.h"
@@ -18,7 +18,7 @@ class TooltipState final : public State<Tooltip> {
   Child build(BuildContext& context) override {
     _scheduler = &ViewTree::of(context).scheduler();
     const double textScale = Platform::of(context).textScale;
-    TextStyle style{.family = Theme::of(context).textTheme.bodySmall.family,
+    TextStyle style{.family = Theme::of(context).textStyles.bodySmall.family,
                     .size = kMessageSize * textScale,
                     .lineHeight = kMessageLineHeight * textScale,
                     .color = kMessageColor};

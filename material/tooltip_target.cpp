@@ -30,7 +30,7 @@ class TooltipTargetNode final : public Node {
     _options = std::move(options);
     if (looksDifferent) {
       _text.reset();
-      if (_opacity > 0) markNeedsPaint();
+      if (_opacity > 0) invalidatePaint();
     }
     if (visibilityChanged) startFade();
   }
@@ -113,7 +113,7 @@ class TooltipTargetNode final : public Node {
     const double step = std::chrono::duration<double>(frameTime - _fadeStart) /
                         std::chrono::duration<double>(kTooltipFadeDuration);
     _opacity = target > _fadeFrom ? std::min(target, _fadeFrom + step) : std::max(target, _fadeFrom - step);
-    markNeedsPaint();
+    invalidatePaint();
     if (_opacity == target) _ticker.stop();
   }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 #include "render/text.h"
 
 namespace brisk {
@@ -11,7 +11,7 @@ namespace brisk {
 /// The node side of a tooltip: reports hover and presses on its child without taking them, and paints the
 /// message bubble above the child (or below it when there is no room above), centred on it and kept inside
 /// the window. The bubble fades in and out as `visible` changes.
-class TooltipTarget final : public SingleChildRenderView {
+class TooltipTarget final : public SingleChildNodeView {
  public:
   struct Options {
     std::string message{};
@@ -24,7 +24,7 @@ class TooltipTarget final : public SingleChildRenderView {
   };
 
   TooltipTarget(Options options, Child child)
-      : SingleChildRenderView(std::move(child)), _options(std::move(options)) {}
+      : SingleChildNodeView(std::move(child)), _options(std::move(options)) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -10,11 +10,11 @@ class AlignNode final : public Node {
   void setAlignment(Alignment alignment) {
     if (alignment == _alignment) return;
     _alignment = alignment;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     // Fill bounded space so there is room to align in; shrink-wrap along an unbounded axis.
     Size childSize;
     for (Node* child : children()) {

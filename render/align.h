@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
@@ -20,9 +20,9 @@ struct Alignment {
 };
 
 /// Places its child at an alignment within the space it is given; the child may be smaller.
-class Align : public SingleChildRenderView {
+class Align : public SingleChildNodeView {
  public:
-  Align(Alignment alignment, Child child) : SingleChildRenderView(std::move(child)), _alignment(alignment) {}
+  Align(Alignment alignment, Child child) : SingleChildNodeView(std::move(child)), _alignment(alignment) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

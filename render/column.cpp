@@ -16,11 +16,11 @@ class ColumnNode final : public Node {
       return;
     }
     _options = options;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     const Constraints childConstraints{0, constraints.maxWidth, 0, kInfinity};
     double contentHeight = 0;
     double width = constraints.minWidth;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
@@ -12,7 +12,7 @@ enum class CrossAxisAlignment { start, center, end };
 enum class MainAxisSize { min, max };
 
 /// Lays its children out top to bottom, with no space between them unless alignment adds some.
-class Column final : public MultiChildRenderView {
+class Column final : public MultiChildNodeView {
  public:
   struct Options {
     MainAxisAlignment mainAxisAlignment = MainAxisAlignment::start;
@@ -22,7 +22,7 @@ class Column final : public MultiChildRenderView {
 
   explicit Column(std::vector<Child> children) : Column(Options{}, std::move(children)) {}
   Column(Options options, std::vector<Child> children)
-      : MultiChildRenderView(std::move(children)), _options(options) {}
+      : MultiChildNodeView(std::move(children)), _options(options) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -18,12 +18,12 @@ class ErrorBoxNode final : public Node {
     if (message == _message) return;
     _message = message;
     _layout.reset();
-    markNeedsLayout();
-    markNeedsPaint();
+    invalidateLayout();
+    invalidatePaint();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     const double width = constraints.maxWidth == kInfinity ? 400 : constraints.maxWidth;
     TextStyle style;
     style.size = 12;

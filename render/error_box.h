@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/color.h"
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
 /// Shown in place of a subtree whose build threw: a red box with the error's message.
-class ErrorBox final : public RenderView {
+class ErrorBox final : public NodeView {
  public:
   explicit ErrorBox(std::string message) : _message(std::move(message)) {}
 

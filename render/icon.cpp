@@ -3,8 +3,8 @@
 #include <string>
 
 #include "render/align.h"
-#include "render/default_text_style.h"
-#include "render/sized_box.h"
+#include "render/fixed_size.h"
+#include "render/text_defaults.h"
 #include "render/text_view.h"
 
 namespace brisk {
@@ -37,8 +37,8 @@ Child Icon::build(BuildContext& context) const {
   style.family = "Material Icons";
   style.size = _size;
   style.lineHeight = _size;
-  style.color = _color ? *_color : DefaultTextStyle::of(context).color;
-  return SizedBox(_size, _size, Center(RawText(utf8(_icon.codePoint), std::move(style))));
+  style.color = _color ? *_color : TextDefaults::of(context).color;
+  return FixedSize(_size, _size, Center(RawText(utf8(_icon.codePoint), std::move(style))));
 }
 
 }  // namespace brisk

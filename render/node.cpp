@@ -29,8 +29,8 @@ void Node::setChildren(std::vector<Node*> children) {
     child->_needsPaint = true;
   }
   _children = std::move(children);
-  markNeedsLayout();
-  markNeedsPaint();
+  invalidateLayout();
+  invalidatePaint();
 }
 
 ViewTree* Node::tree() const {
@@ -42,15 +42,15 @@ ViewTree* Node::tree() const {
 void Node::layout(const Constraints& constraints) {
   if (!_needsLayout && constraints == _constraints) return;
   _constraints = constraints;
-  const Size size = constraints.constrain(performLayout(constraints));
+  const Size size = constraints.constrain(computeLayout(constraints));
   if (size != _size) {
     _size = size;
-    markNeedsPaint();
+    invalidatePaint();
   }
   _needsLayout = false;
 }
 
-Size Node::performLayout(const Constraints& constraints) {
+Size Node::computeLayout(const Constraints& constraints) {
   Size size = constraints.smallest();
   for (Node* child : _children) {
     child->layout(constraints);
@@ -63,7 +63,7 @@ Size Node::performLayout(const Constraints& constraints) {
 void Node::setOffset(Point offset) {
   if (offset == _offset) return;
   _offset = offset;
-  markNeedsPaint();
+  invalidatePaint();
 }
 
 Point Node::globalOffset() const {
@@ -72,13 +72,13 @@ Point Node::globalOffset() const {
   return origin;
 }
 
-void Node::markNeedsLayout() {
+void Node::invalidateLayout() {
   for (Node* node = this; node != nullptr && !node->_needsLayout; node = node->_parent)
     node->_needsLayout = true;
   if (ViewTree* owner = tree()) owner->requestFrame();
 }
 
-void Node::markNeedsPaint() {
+void Node::invalidatePaint() {
   _needsPaint = true;
   if (ViewTree* owner = tree()) owner->requestFrame();
 }

@@ -37,13 +37,13 @@ class Node {
   Point offset() const { return _offset; }
   void setOffset(Point offset);
   Point globalOffset() const;
-  void markNeedsLayout();
+  void invalidateLayout();
   bool needsLayout() const { return _needsLayout; }
 
   // Painting.
 
   /// Asks for this node's area, before and after the change, to be painted at the next frame.
-  void markNeedsPaint();
+  void invalidatePaint();
   /// Paints the node and its children with the top-left corner at `origin` (logical pixels).
   void paint(Canvas& canvas, Point origin);
   /// The area this node paints, in its own coordinates. Larger than the box for shadows and overlays.
@@ -77,7 +77,7 @@ class Node {
  protected:
   /// Sizes the node within `constraints` and places the children. By default the children get the
   /// same constraints, sit at the origin, and the node is as large as the largest of them.
-  virtual Size performLayout(const Constraints& constraints);
+  virtual Size computeLayout(const Constraints& constraints);
   virtual void paintSelf(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }
   /// Paints above the children (focus rings, overlays).
   virtual void paintOver(Canvas& canvas, Point origin) { (void)canvas, (void)origin; }

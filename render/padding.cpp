@@ -13,11 +13,11 @@ class PaddingNode final : public Node {
       return;
     }
     _padding = padding;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     Size inner;
     for (Node* child : children()) {
       child->layout(constraints.deflated(_padding));

@@ -5,19 +5,19 @@
 namespace brisk {
 namespace {
 
-class PositionedNode final : public Node {
+class PinnedNode final : public Node {
  public:
-  explicit PositionedNode(Positioned::Edges edges) : _edges(edges) {}
+  explicit PinnedNode(Pinned::Edges edges) : _edges(edges) {}
 
-  const Positioned::Edges& edges() const { return _edges; }
-  void setEdges(const Positioned::Edges& edges) {
+  const Pinned::Edges& edges() const { return _edges; }
+  void setEdges(const Pinned::Edges& edges) {
     if (edges == _edges) return;
     _edges = edges;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  private:
-  Positioned::Edges _edges;
+  Pinned::Edges _edges;
 };
 
 /// The width (or height) that two opposite edges or an explicit extent pin down, if any.
@@ -36,26 +36,26 @@ double placeAlong(std::optional<double> start, std::optional<double> end, double
 
 class StackNode final : public Node {
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     Size size = constraints.biggest();
     if (constraints.maxWidth == kInfinity || constraints.maxHeight == kInfinity) {
       // Unbounded: as large as the largest child that is not positioned.
       size = constraints.smallest();
       for (Node* child : children()) {
-        if (dynamic_cast<PositionedNode*>(child) != nullptr) continue;
+        if (dynamic_cast<PinnedNode*>(child) != nullptr) continue;
         child->layout(constraints.loosened());
         size = {std::max(size.width, child->size().width), std::max(size.height, child->size().height)};
       }
       size = constraints.constrain(size);
     }
     for (Node* child : children()) {
-      auto* positioned = dynamic_cast<PositionedNode*>(child);
+      auto* positioned = dynamic_cast<PinnedNode*>(child);
       if (positioned == nullptr) {
         child->layout(Constraints::loose(size));
         child->setOffset({});
         continue;
       }
-      const Positioned::Edges& e = positioned->edges();
+      const Pinned::Edges& e = positioned->edges();
       const auto width = pinnedExtent(e.left, e.right, e.width, size.width);
       const auto height = pinnedExtent(e.top, e.bottom, e.height, size.height);
       const Constraints inner{width.value_or(0), width.value_or(kInfinity), height.value_or(0),
@@ -74,12 +74,12 @@ std::unique_ptr<Node> Stack::createNode() const {
   return std::make_unique<StackNode>();
 }
 
-std::unique_ptr<Node> Positioned::createNode() const {
-  return std::make_unique<PositionedNode>(_edges);
+std::unique_ptr<Node> Pinned::createNode() const {
+  return std::make_unique<PinnedNode>(_edges);
 }
 
-void Positioned::updateNode(Node& node) const {
-  static_cast<PositionedNode&>(node).setEdges(_edges);
+void Pinned::updateNode(Node& node) const {
+  static_cast<PinnedNode&>(node).setEdges(_edges);
 }
 
 }  // namespace brisk

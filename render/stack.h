@@ -2,28 +2,28 @@
 
 #include <optional>
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
-/// Paints its children on top of each other, later ones above. Children wrapped in Positioned are placed
+/// Paints its children on top of each other, later ones above. Children wrapped in Pinned are placed
 /// by their edges; the others are sized loosely and placed at the top-left corner.
-class Stack final : public MultiChildRenderView {
+class Stack final : public MultiChildNodeView {
  public:
-  explicit Stack(std::vector<Child> children) : MultiChildRenderView(std::move(children)) {}
+  explicit Stack(std::vector<Child> children) : MultiChildNodeView(std::move(children)) {}
 
   std::unique_ptr<Node> createNode() const override;
 };
 
 /// Places its child inside a Stack by distances from the stack's edges, in logical pixels.
-class Positioned final : public SingleChildRenderView {
+class Pinned final : public SingleChildNodeView {
  public:
   struct Edges {
     std::optional<double> left, top, right, bottom, width, height;
     bool operator==(const Edges&) const = default;
   };
 
-  Positioned(Edges edges, Child child) : SingleChildRenderView(std::move(child)), _edges(edges) {}
+  Pinned(Edges edges, Child child) : SingleChildNodeView(std::move(child)), _edges(edges) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -4,7 +4,7 @@
 
 #include "core/platform_settings.h"
 #include "render/canvas.h"
-#include "render/default_text_style.h"
+#include "render/text_defaults.h"
 
 namespace brisk {
 namespace {
@@ -18,12 +18,12 @@ class TextNode final : public Node {
     _text = text;
     _style = style;
     _layout.reset();
-    markNeedsLayout();
-    markNeedsPaint();
+    invalidateLayout();
+    invalidatePaint();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     const double ratio = devicePixelRatio();
     // Shaping is the costly part; keep the layout while text, style, width and pixel ratio stay put.
     if (!_layout || _layoutWidth != constraints.maxWidth || _layoutRatio != ratio) {
@@ -49,7 +49,7 @@ class TextNode final : public Node {
 }  // namespace
 
 Child Text::build(BuildContext& context) const {
-  TextStyle style = _style ? *_style : DefaultTextStyle::of(context);
+  TextStyle style = _style ? *_style : TextDefaults::of(context);
   const double scale = Platform::of(context).textScale;
   style.size *= scale;
   style.lineHeight *= scale;

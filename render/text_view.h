@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/stateless_view.h"
-#include "render/render_view.h"
+#include "render/node_view.h"
 #include "render/text.h"
 
 namespace brisk {
@@ -26,7 +26,7 @@ class Text final : public StatelessView {
 };
 
 /// Text in an exact style, with nothing looked up. Text builds one; icons use it directly.
-class RawText final : public RenderView {
+class RawText final : public NodeView {
  public:
   RawText(std::string text, TextStyle style) : _text(std::move(text)), _style(std::move(style)) {}
 

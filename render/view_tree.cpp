@@ -10,7 +10,7 @@
 #include "core/element.h"
 #include "render/canvas.h"
 #include "render/error_box.h"
-#include "render/render_view.h"
+#include "render/node_view.h"
 #include "render/surface.h"
 
 namespace brisk {
@@ -19,16 +19,16 @@ namespace {
 ViewTree* gCurrent = nullptr;
 
 /// The window itself: a node that fills it and holds the application's top node.
-class WindowRoot final : public SingleChildRenderView {
+class WindowRoot final : public SingleChildNodeView {
  public:
-  using SingleChildRenderView::SingleChildRenderView;
+  using SingleChildNodeView::SingleChildNodeView;
   std::unique_ptr<Node> createNode() const override { return std::make_unique<Node>(); }
 };
 
 }  // namespace
 
 ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio, PlatformSettings settings)
-    : BuildOwner([this] { requestFrame(); }),
+    : BuildQueue([this] { requestFrame(); }),
       _scheduler(scheduler),
       _logicalSize(logicalSize),
       _devicePixelRatio(devicePixelRatio),
@@ -90,7 +90,7 @@ Node* ViewTree::rootNode() const {
 void ViewTree::resize(Size logicalSize, double devicePixelRatio) {
   _logicalSize = logicalSize;
   _devicePixelRatio = devicePixelRatio;
-  if (Node* root = rootNode()) root->markNeedsLayout();
+  if (Node* root = rootNode()) root->invalidateLayout();
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
   requestFrame();
 }
@@ -271,9 +271,10 @@ void ViewTree::forget(Node& node) {
   std::erase(_hovered, &node);
 }
 
-void runApp(Child app) {
+void runApplication(Child app) {
   ViewTree* tree = ViewTree::current();
-  BRISK_ASSERT(tree != nullptr, "runApp() found no window. Create the window host or a headless host first.");
+  BRISK_ASSERT(tree != nullptr,
+               "runApplication() found no window. Create the window host or a headless host first.");
   tree->scheduler().post([tree, app = std::move(app)] { tree->attach(app); });
   tree->scheduler().post([tree] { tree->requestFrame(); });
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/build_owner.h"
+#include "core/build_queue.h"
 #include "core/color.h"
 #include "core/element.h"
 #include "core/platform_settings.h"
@@ -21,7 +21,7 @@ class Surface;
 /// The window's view tree: the root element, its nodes, and the frame that builds, lays out and paints
 /// them. Hosts create one per window and feed it input, size changes and platform settings. It is the
 /// build owner of its elements, so a build can reach its window through the context.
-class ViewTree : public BuildOwner {
+class ViewTree : public BuildQueue {
  public:
   ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0,
            PlatformSettings settings = {});
@@ -29,7 +29,7 @@ class ViewTree : public BuildOwner {
   ViewTree& operator=(const ViewTree&) = delete;
   ~ViewTree();
 
-  /// The tree that runApp() hands its view to. The host sets it when it creates its window.
+  /// The tree that runApplication() hands its view to. The host sets it when it creates its window.
   static ViewTree* current();
   static void setCurrent(ViewTree* tree);
   /// The tree that `context` belongs to.
@@ -42,7 +42,7 @@ class ViewTree : public BuildOwner {
   bool attached() const { return _root != nullptr; }
 
   Scheduler& scheduler() const { return _scheduler; }
-  BuildOwner& buildOwner() { return *this; }
+  BuildQueue& buildOwner() { return *this; }
   Element* rootElement() const { return _root.get(); }
   Node* rootNode() const;
 
@@ -109,6 +109,6 @@ class ViewTree : public BuildOwner {
 
 /// Hands `app` to the current view tree: schedules attaching it as the root and then a first frame on the
 /// event loop, and returns at once. Nothing is built until the loop runs those tasks.
-void runApp(Child app);
+void runApplication(Child app);
 
 }  // namespace brisk

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 void firstFrameOfTheSamplePage(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessHost host({800, 600});
-    runApp(testing::sampleApp());
+    runApplication(testing::sampleApp());
     host.pump();
   }
 }
@@ -21,7 +21,7 @@ BENCHMARK(firstFrameOfTheSamplePage)->Unit(benchmark::kMillisecond);
 // One press of Enter on the focused button: a rebuild of the page and a repaint of the count only.
 void frameThatChangesTheCount(benchmark::State& state) {
   HeadlessHost host({800, 600});
-  runApp(testing::sampleApp());
+  runApplication(testing::sampleApp());
   host.pump();
   host.key(KeyCode::tab);
   for (auto _ : state) host.key(KeyCode::enter);
@@ -31,7 +31,7 @@ BENCHMARK(frameThatChangesTheCount)->Unit(benchmark::kMicrosecond);
 // A click with its ripple played to the end: the frames of a press animation.
 void rippleOfOneClick(benchmark::State& state) {
   HeadlessHost host({800, 600});
-  runApp(testing::sampleApp());
+  runApplication(testing::sampleApp());
   host.pump();
   for (auto _ : state) {
     host.tap({756, 556});

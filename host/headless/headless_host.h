@@ -20,7 +20,7 @@ namespace brisk {
 /// and then pump(), so the surface shows what they caused.
 ///
 ///   HeadlessHost host({400, 300});
-///   runApp(CounterApp());
+///   runApplication(CounterApp());
 ///   host.pump();
 ///   host.tap({200, 150});
 ///   EXPECT_EQ(host.pixel(10, 10), Color(0xFFFFFFFF));

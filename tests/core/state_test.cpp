@@ -34,7 +34,7 @@ std::shared_ptr<StateBase> Counter::createState() const {
 }
 
 CounterState& stateOf(Element* element) {
-  return static_cast<CounterState&>(dynamic_cast<StatefulElement&>(*element).state());
+  return static_cast<CounterState&>(dynamic_cast<StatefulViewElement&>(*element).state());
 }
 
 /// Rebuilds its child list from a plain value, so tests can change the tree's shape.
@@ -76,7 +76,7 @@ TEST(StateTest, SeveralChangesBeforeAFrameGiveOneRebuildShowingTheirTotal) {
 TEST(StateTest, StateSurvivesWhenTheParentRebuildsWithTheSameTypeAndKey) {
   Harness h;
   h.mount(Switcher());
-  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
   switcher.show(Counter(Probe("a")));
   h.frame();
   CounterState* before = &stateOf(h.find<Counter>());
@@ -93,10 +93,10 @@ TEST(StateTest, StateSurvivesWhenTheParentRebuildsWithTheSameTypeAndKey) {
 TEST(StateTest, ADifferentKeyReplacesTheStateAndDisposesTheOld) {
   Harness h;
   h.mount(Switcher());
-  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
   switcher.show(Counter({}, Key("first")));
   h.frame();
-  auto old = dynamic_cast<StatefulElement&>(*h.find<Counter>()).sharedState();
+  auto old = dynamic_cast<StatefulViewElement&>(*h.find<Counter>()).sharedState();
 
   switcher.show(Counter({}, Key("second")));
   h.frame();
@@ -111,7 +111,7 @@ constexpr Probe kConstantProbe("constant");
 TEST(StateTest, AConstantChildIsNotRebuiltButATemporaryOneIs) {
   Harness h;
   h.mount(Switcher());
-  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
   for (int frame = 0; frame < 3; ++frame) {
     // Every frame describes both children afresh, as a build does.
     switcher.show(Wrapper(Child(Wrapper(kConstantProbe))));
@@ -132,7 +132,7 @@ constexpr Chain kBystander("bystander", kReader);
 TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
   Harness h;
   h.mount(Switcher());
-  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulElement&>(*h.root).state());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
   switcher.show(Shared(1, kBystander));
   h.frame();
   h.log.entries.clear();
@@ -175,7 +175,7 @@ TEST(StateDeathTest, ChangingADisposedStateFailsWithAHint) {
   {
     Harness h;
     h.mount(Counter());
-    kept = dynamic_cast<StatefulElement&>(*h.root).sharedState();
+    kept = dynamic_cast<StatefulViewElement&>(*h.root).sharedState();
   }
   EXPECT_DEATH(kept->setState([] {}), "left the tree. Check mounted\\(\\) first");
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/build_owner.h"
+#include "core/build_queue.h"
 #include "core/element.h"
 #include "core/inherited_view.h"
 #include "core/stateful_view.h"
@@ -67,7 +67,7 @@ class Chain final : public StatelessView {
 class Shared final : public InheritedView {
  public:
   Shared(int data, Child child) : InheritedView(std::move(child)), value(data) {}
-  bool updateShouldNotify(const InheritedView& old) const override {
+  bool differsFrom(const InheritedView& old) const override {
     return static_cast<const Shared&>(old).value != value;
   }
   int value;
@@ -120,7 +120,7 @@ class Harness {
 
   BuildLog log;
   int framesRequested = 0;
-  BuildOwner owner;
+  BuildQueue owner;
   std::unique_ptr<Element> root;
 };
 

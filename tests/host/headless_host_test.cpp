@@ -23,7 +23,7 @@ constexpr Color kWhite{0xFFFFFFFF};
 
 TEST(HeadlessHost, NothingIsBuiltOrDrawnUntilTheLoopTurns) {
   HeadlessHost host({40, 30});
-  runApp(ProbeBox({.color = kRed}));
+  runApplication(ProbeBox({.color = kRed}));
   EXPECT_EQ(host.frameCount(), 0);
   EXPECT_FALSE(host.viewTree().attached());
 
@@ -56,7 +56,7 @@ TEST(HeadlessHost, SurfaceCoversTheLogicalSizeInWholeDevicePixels) {
 
 TEST(HeadlessHost, ResizeRepaintsTheWholeNewSurface) {
   HeadlessHost host({20, 20});
-  runApp(ProbeBox({.color = kBlue}));
+  runApplication(ProbeBox({.color = kBlue}));
   host.pump();
 
   host.resize({30, 10}, 2.0);
@@ -102,8 +102,8 @@ TEST(HeadlessHost, TapDeliversDownThenUpToTheDeepestNodeThatHandlesThePointer) {
   HeadlessHost host({100, 100});
   Probe outer;
   Probe inner;
-  runApp(ProbeBox({.color = kRed, .handlesPointer = true, .probe = &outer},
-                  ProbeBox({.color = kBlue, .handlesPointer = false, .probe = &inner})));
+  runApplication(ProbeBox({.color = kRed, .handlesPointer = true, .probe = &outer},
+                          ProbeBox({.color = kBlue, .handlesPointer = false, .probe = &inner})));
   host.pump();
 
   host.tap({30, 40});
@@ -118,7 +118,7 @@ TEST(HeadlessHost, TapDeliversDownThenUpToTheDeepestNodeThatHandlesThePointer) {
 TEST(HeadlessHost, LongPressHoldsThePointerDownWhileTheClockMoves) {
   HeadlessHost host({100, 100});
   Probe probe;
-  runApp(ProbeBox({.handlesPointer = true, .probe = &probe}));
+  runApplication(ProbeBox({.handlesPointer = true, .probe = &probe}));
   host.pump();
 
   host.longPress({10, 10});
@@ -129,7 +129,7 @@ TEST(HeadlessHost, LongPressHoldsThePointerDownWhileTheClockMoves) {
 TEST(HeadlessHost, DragMovesWithTheButtonHeldAndHoverWithout) {
   HeadlessHost host({100, 100});
   Probe probe;
-  runApp(ProbeBox({.handlesPointer = true, .wantsHover = true, .probe = &probe}));
+  runApplication(ProbeBox({.handlesPointer = true, .wantsHover = true, .probe = &probe}));
   host.pump();
 
   host.hover({5, 5});
@@ -148,7 +148,7 @@ TEST(HeadlessHost, DragMovesWithTheButtonHeldAndHoverWithout) {
 TEST(HeadlessHost, KeyPressesAndReleasesAndTabMovesFocus) {
   HeadlessHost host({100, 100});
   Probe probe;
-  runApp(ProbeBox({.focusable = true, .probe = &probe}));
+  runApplication(ProbeBox({.focusable = true, .probe = &probe}));
   host.pump();
 
   host.key(KeyCode::tab);
@@ -169,7 +169,7 @@ class BrightnessSwatch final : public StatelessView {
 
 TEST(HeadlessHost, PlatformSettingsReachTheViewsAndRepaint) {
   HeadlessHost host({10, 10});
-  runApp(BrightnessSwatch());
+  runApplication(BrightnessSwatch());
   host.pump();
   EXPECT_EQ(host.pixel(5, 5), kWhite);
 
@@ -179,7 +179,7 @@ TEST(HeadlessHost, PlatformSettingsReachTheViewsAndRepaint) {
 
 TEST(HeadlessHost, WritesThePictureAsPng) {
   HeadlessHost host({8, 8});
-  runApp(ProbeBox({.color = kRed}));
+  runApplication(ProbeBox({.color = kRed}));
   host.pump();
   const auto path = std::filesystem::path(::testing::TempDir()) / "headless_host_test.png";
   host.writePng(path.string());

@@ -11,7 +11,7 @@ class ProbeNode final : public Node {
   explicit ProbeNode(ProbeBox::Options options) : _options(options) {}
 
   void setOptions(ProbeBox::Options options) {
-    if (options.color != _options.color) markNeedsPaint();
+    if (options.color != _options.color) invalidatePaint();
     _options = options;
   }
 
@@ -35,8 +35,8 @@ class ProbeNode final : public Node {
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
-    Node::performLayout(constraints);
+  Size computeLayout(const Constraints& constraints) override {
+    Node::computeLayout(constraints);
     return constraints.biggest();
   }
   void paintSelf(Canvas& canvas, Point origin) override {

@@ -5,7 +5,7 @@
 #include "core/color.h"
 #include "core/scheduler.h"
 #include "render/input.h"
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk::testing {
 
@@ -19,7 +19,7 @@ struct Probe {
 };
 
 /// Fills all the space it is given with one colour and records the input that reaches it.
-class ProbeBox final : public SingleChildRenderView {
+class ProbeBox final : public SingleChildNodeView {
  public:
   struct Options {
     Color color{0xFF000000};
@@ -30,7 +30,7 @@ class ProbeBox final : public SingleChildRenderView {
   };
 
   explicit ProbeBox(Options options, Child child = {})
-      : SingleChildRenderView(std::move(child)), _options(options) {}
+      : SingleChildNodeView(std::move(child)), _options(options) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -68,7 +68,7 @@ class WindowHostTest : public ::testing::Test {
   static std::unique_ptr<WindowHost> openTealWindow(Size logicalSize = WindowHost::kDefaultSize) {
     auto host = std::make_unique<WindowHost>(logicalSize);
     host->viewTree().setTitle(kTitle);
-    runApp(ProbeBox({.color = kTeal}));
+    runApplication(ProbeBox({.color = kTeal}));
     EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > 0; }, 5s)) << "no frame was drawn";
     return host;
   }
@@ -101,7 +101,7 @@ TEST_F(WindowHostTest, TheExampleScreenLooksTheSameInTheWindowAsInTheHeadlessHos
 
   WindowHost host(kSize);
   host.viewTree().setTitle(kTitle);
-  runApp(examples::PlainCounter());
+  runApplication(examples::PlainCounter());
   ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 5s)) << "no frame was drawn";
   const WindowImage shot = screenshot(windowIdByTitle(kTitle));
 

@@ -14,7 +14,7 @@ using testing::blend;
 using testing::nearColor;
 using testing::sampleApp;
 
-const color::ColorScheme kColors = ThemeData::fromSeed(testing::kSampleSeed).colorScheme;
+const color::ColorScheme kColors = AppTheme::fromSeed(testing::kSampleSeed).colorScheme;
 
 void expectNear(Color actual, Color expected, const std::string& what) {
   EXPECT_TRUE(nearColor(actual, expected))
@@ -34,7 +34,7 @@ class FloatingActionButtonTest : public ::testing::Test {
   static constexpr int kShadowY = 588;
 
   FloatingActionButtonTest() {
-    runApp(sampleApp([this] { ++_presses; }));
+    runApplication(sampleApp([this] { ++_presses; }));
     _host.pump();
   }
 
@@ -144,10 +144,10 @@ class DisabledButtonPage final : public StatelessView {
  public:
   explicit DisabledButtonPage(int& presses) : _presses(presses) {}
   Child build(BuildContext&) const override {
-    return Scaffold({.floatingActionButton = FloatingActionButton({.onPressed = [this] { ++_presses; },
-                                                                   .tooltip = "Add",
-                                                                   .child = Icon(Icons::add),
-                                                                   .enabled = false})});
+    return PageLayout({.floatingActionButton = FloatingActionButton({.onPressed = [this] { ++_presses; },
+                                                                     .tooltip = "Add",
+                                                                     .child = Icon(Icons::add),
+                                                                     .enabled = false})});
   }
 
  private:
@@ -157,8 +157,8 @@ class DisabledButtonPage final : public StatelessView {
 TEST(DisabledFloatingActionButton, takesNoInputAndShowsFixedDisabledColoursWithoutShadow) {
   HeadlessHost host({800, 600});
   int presses = 0;
-  runApp(
-      MaterialApp({.theme = ThemeData::fromSeed(testing::kSampleSeed), .home = DisabledButtonPage(presses)}));
+  runApplication(ApplicationShell(
+      {.theme = AppTheme::fromSeed(testing::kSampleSeed), .home = DisabledButtonPage(presses)}));
   host.pump();
   host.tap({756, 556});
   host.key(KeyCode::tab);

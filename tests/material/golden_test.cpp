@@ -28,7 +28,7 @@ class SamplePageGolden : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(SamplePageGolden, rendersLikeTheReference) {
   const GoldenCase& c = GetParam();
   HeadlessHost host({800, 600}, c.devicePixelRatio);
-  runApp(sampleApp());
+  runApplication(sampleApp());
   host.pump();
   EXPECT_EQ(matchesGolden(host.surface(), c.name), "");
 }
@@ -47,7 +47,7 @@ TEST(SamplePageColours, appBarPageAndButtonShowTheirExactRoleColours) {
   };
   for (const double ratio : {1.0, 2.0}) {
     HeadlessHost host({800, 600}, ratio);
-    runApp(sampleApp());
+    runApplication(sampleApp());
     host.pump();
     const auto at = [ratio](double logical) { return static_cast<int>(logical * ratio); };
     for (const Probe& p :

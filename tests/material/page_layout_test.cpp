@@ -19,7 +19,7 @@ class SamplePageLayout : public ::testing::Test {
  protected:
   void start(Size size) {
     _host = std::make_unique<HeadlessHost>(size);
-    runApp(sampleApp());
+    runApplication(sampleApp());
     _host->pump();
   }
 
@@ -90,19 +90,19 @@ class SingleTextPage final : public StatelessView {
  public:
   explicit SingleTextPage(TextDirection direction) : _direction(direction) {}
   Child build(BuildContext&) const override {
-    return Localizations({.locale = "ar", .textDirection = _direction},
-                         Scaffold({.appBar = AppBar({.title = Text("Title")}),
-                                   .floatingActionButton =
-                                       FloatingActionButton({.tooltip = "Add", .child = Icon(Icons::add)})}));
+    return AppLocale({.locale = "ar", .textDirection = _direction},
+                     PageLayout({.appBar = AppBar({.title = Text("Title")}),
+                                 .floatingActionButton =
+                                     FloatingActionButton({.tooltip = "Add", .child = Icon(Icons::add)})}));
   }
 
  private:
   TextDirection _direction;
 };
 
-TEST(ScaffoldDirection, rightToLeftPutsTheButtonBottomLeftAndTheTitleAtTheRight) {
+TEST(PageLayoutDirection, rightToLeftPutsTheButtonBottomLeftAndTheTitleAtTheRight) {
   HeadlessHost host({800, 600});
-  runApp(SingleTextPage(TextDirection::rtl));
+  runApplication(SingleTextPage(TextDirection::rtl));
   host.pump();
   Node* root = host.viewTree().rootNode();
   EXPECT_EQ(windowRect(*findNode(root, SemanticRole::button, "Add")), (Rect{16, 600 - 72, 56, 56}));
@@ -111,32 +111,32 @@ TEST(ScaffoldDirection, rightToLeftPutsTheButtonBottomLeftAndTheTitleAtTheRight)
 
 class PlatformTitlePage final : public StatelessView {
  public:
-  PlatformTitlePage(TargetPlatform platform, std::optional<bool> centerTitle)
+  PlatformTitlePage(PlatformStyle platform, std::optional<bool> centerTitle)
       : _platform(platform), _centerTitle(centerTitle) {}
   Child build(BuildContext&) const override {
-    ThemeData theme = ThemeData::fromSeed(testing::kSampleSeed);
+    AppTheme theme = AppTheme::fromSeed(testing::kSampleSeed);
     theme.platform = _platform;
     return Theme(std::move(theme),
-                 Scaffold({.appBar = AppBar({.title = Text("Title"), .centerTitle = _centerTitle})}));
+                 PageLayout({.appBar = AppBar({.title = Text("Title"), .centerTitle = _centerTitle})}));
   }
 
  private:
-  TargetPlatform _platform;
+  PlatformStyle _platform;
   std::optional<bool> _centerTitle;
 };
 
 TEST(AppBarTitle, isCentredOnMacosAndAtTheStartElsewhereUnlessTheAppSays) {
   struct Case {
-    TargetPlatform platform;
+    PlatformStyle platform;
     std::optional<bool> centerTitle;
     bool centred;
   };
   for (const Case& c :
-       {Case{TargetPlatform::linux, std::nullopt, false}, Case{TargetPlatform::windows, std::nullopt, false},
-        Case{TargetPlatform::macos, std::nullopt, true}, Case{TargetPlatform::macos, false, false},
-        Case{TargetPlatform::linux, true, true}}) {
+       {Case{PlatformStyle::linux, std::nullopt, false}, Case{PlatformStyle::windows, std::nullopt, false},
+        Case{PlatformStyle::macos, std::nullopt, true}, Case{PlatformStyle::macos, false, false},
+        Case{PlatformStyle::linux, true, true}}) {
     HeadlessHost host({800, 600});
-    runApp(PlatformTitlePage(c.platform, c.centerTitle));
+    runApplication(PlatformTitlePage(c.platform, c.centerTitle));
     host.pump();
     const Rect title = windowRect(*findNode(host.viewTree().rootNode(), SemanticRole::text, "Title"));
     if (c.centred) {
@@ -144,7 +144,7 @@ TEST(AppBarTitle, isCentredOnMacosAndAtTheStartElsewhereUnlessTheAppSays) {
     } else {
       EXPECT_EQ(title.x, 16) << static_cast<int>(c.platform);
     }
-    EXPECT_EQ(host.pixel(400, 4), Color(ThemeData::fromSeed(testing::kSampleSeed).colorScheme.surface))
+    EXPECT_EQ(host.pixel(400, 4), Color(AppTheme::fromSeed(testing::kSampleSeed).colorScheme.surface))
         << "without a background colour the bar is surface";
   }
 }

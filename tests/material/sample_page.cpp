@@ -10,12 +10,12 @@ namespace {
 class CounterPageState final : public State<CounterPage> {
  protected:
   Child build(BuildContext& context) override {
-    const ThemeData& theme = Theme::of(context);
-    return Scaffold({
+    const AppTheme& theme = Theme::of(context);
+    return PageLayout({
         .appBar = AppBar({.title = Text(kSampleTitle), .backgroundColor = theme.colorScheme.inversePrimary}),
         .body = Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
                               {Text("You have pushed the button this many times:"),
-                               Text(std::to_string(_count), theme.textTheme.headlineMedium)})),
+                               Text(std::to_string(_count), theme.textStyles.headlineMedium)})),
         .floatingActionButton = FloatingActionButton(
             {.onPressed = [this] { increment(); }, .tooltip = kSampleTooltip, .child = Icon(Icons::add)}),
     });
@@ -36,11 +36,11 @@ std::shared_ptr<StateBase> CounterPage::createState() const {
   return std::make_shared<CounterPageState>();
 }
 
-Child sampleApp(std::function<void()> onIncrement, std::optional<ThemeData> darkTheme) {
-  return MaterialApp({.title = "Sample",
-                      .theme = ThemeData::fromSeed(kSampleSeed),
-                      .darkTheme = std::move(darkTheme),
-                      .home = CounterPage(std::move(onIncrement))});
+Child sampleApp(std::function<void()> onIncrement, std::optional<AppTheme> darkTheme) {
+  return ApplicationShell({.title = "Sample",
+                           .theme = AppTheme::fromSeed(kSampleSeed),
+                           .darkTheme = std::move(darkTheme),
+                           .home = CounterPage(std::move(onIncrement))});
 }
 
 }  // namespace brisk::testing

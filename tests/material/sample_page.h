@@ -28,6 +28,6 @@ class CounterPage final : public StatefulView {
 };
 
 /// The counter page in a Material app with the sample theme, and the dark theme if given.
-Child sampleApp(std::function<void()> onIncrement = {}, std::optional<ThemeData> darkTheme = std::nullopt);
+Child sampleApp(std::function<void()> onIncrement = {}, std::optional<AppTheme> darkTheme = std::nullopt);
 
 }  // namespace brisk::testing

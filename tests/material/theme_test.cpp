@@ -14,28 +14,28 @@ using testing::kSampleSeed;
 using testing::sampleApp;
 
 TEST(ThemeFromSeed, aSeedAloneGivesTheLightTonalSpotSchemeAtStandardContrast) {
-  const ThemeData theme = ThemeData::fromSeed(kSampleSeed);
+  const AppTheme theme = AppTheme::fromSeed(kSampleSeed);
   EXPECT_EQ(theme.brightness, Brightness::light);
   EXPECT_EQ(theme.colorScheme.inversePrimary, 0xFFD3BCFDu);
   EXPECT_EQ(theme.colorScheme.surface, 0xFFFEF7FFu);
   EXPECT_EQ(theme.colorScheme.primaryContainer, 0xFFEBDDFFu);
   EXPECT_TRUE(
       theme ==
-      ThemeData::fromSeed(kSampleSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
+      AppTheme::fromSeed(kSampleSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
   EXPECT_EQ(theme.visualDensity, VisualDensity::standard);
-  EXPECT_EQ(theme.platform, TargetPlatform::linux);
+  EXPECT_EQ(theme.platform, PlatformStyle::linux);
 }
 
 TEST(ThemeFromSeed, darkOptionsGiveADarkTheme) {
-  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
   EXPECT_EQ(dark.brightness, Brightness::dark);
-  EXPECT_FALSE(dark == ThemeData::fromSeed(kSampleSeed));
-  EXPECT_EQ(dark.textTheme.bodyMedium.color, Color(dark.colorScheme.onSurface));
+  EXPECT_FALSE(dark == AppTheme::fromSeed(kSampleSeed));
+  EXPECT_EQ(dark.textStyles.bodyMedium.color, Color(dark.colorScheme.onSurface));
 }
 
-TEST(TextTheme, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurface) {
-  const ThemeData theme = ThemeData::fromSeed(kSampleSeed);
-  const TextTheme& text = theme.textTheme;
+TEST(TextStyles, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurface) {
+  const AppTheme theme = AppTheme::fromSeed(kSampleSeed);
+  const TextStyles& text = theme.textStyles;
   const color::TypeScale& scale = color::kTypeScale2021;
   const std::pair<const TextStyle*, const color::TypeStyle*> roles[] = {
       {&text.displayLarge, &scale.displayLarge},     {&text.displayMedium, &scale.displayMedium},
@@ -66,7 +66,7 @@ TEST(Typeface, isRobotoWhenItIsInstalled) {
 /// An empty page: the whole window shows the surface colour of the theme in effect.
 class EmptyPage final : public StatelessView {
  public:
-  Child build(BuildContext&) const override { return Scaffold({}); }
+  Child build(BuildContext&) const override { return PageLayout({}); }
 };
 
 struct ModeCase {
@@ -82,24 +82,24 @@ void PrintTo(const ModeCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class MaterialAppThemeMode : public ::testing::TestWithParam<ModeCase> {};
+class ApplicationShellThemeMode : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(MaterialAppThemeMode, picksTheLightOrDarkTheme) {
+TEST_P(ApplicationShellThemeMode, picksTheLightOrDarkTheme) {
   const ModeCase& c = GetParam();
-  const ThemeData light = ThemeData::fromSeed(kSampleSeed);
-  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+  const AppTheme light = AppTheme::fromSeed(kSampleSeed);
+  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
   HeadlessHost host({100, 100}, 1.0, {.brightness = c.platform});
-  runApp(MaterialApp({.title = "Modes",
-                      .theme = light,
-                      .darkTheme = c.darkThemeGiven ? std::optional(dark) : std::nullopt,
-                      .themeMode = c.mode,
-                      .home = EmptyPage()}));
+  runApplication(ApplicationShell({.title = "Modes",
+                                   .theme = light,
+                                   .darkTheme = c.darkThemeGiven ? std::optional(dark) : std::nullopt,
+                                   .themeMode = c.mode,
+                                   .home = EmptyPage()}));
   host.pump();
   EXPECT_EQ(host.pixel(50, 50), Color(c.expectDark ? dark.colorScheme.surface : light.colorScheme.surface));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MaterialAppThemeMode,
+    Cases, ApplicationShellThemeMode,
     ::testing::Values(
         ModeCase{"systemLight", ThemeMode::system, Brightness::light, true, false},
         ModeCase{"systemDark", ThemeMode::system, Brightness::dark, true, true},
@@ -109,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"forcedDarkWithoutDarkTheme", ThemeMode::dark, Brightness::light, false, false}),
     [](const auto& param) { return std::string(param.param.what); });
 
-TEST(MaterialApp, followsThePlatformTurningDarkAndBack) {
-  const ThemeData dark = ThemeData::fromSeed(kSampleSeed, {.dark = true});
+TEST(ApplicationShell, followsThePlatformTurningDarkAndBack) {
+  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
   HeadlessHost host({800, 600});
-  runApp(sampleApp({}, dark));
+  runApplication(sampleApp({}, dark));
   host.pump();
-  const Color lightSurface = Color(ThemeData::fromSeed(kSampleSeed).colorScheme.surface);
+  const Color lightSurface = Color(AppTheme::fromSeed(kSampleSeed).colorScheme.surface);
   EXPECT_EQ(host.pixel(400, 400), lightSurface);
 
   host.setPlatformSettings({.brightness = Brightness::dark});
@@ -125,19 +125,19 @@ TEST(MaterialApp, followsThePlatformTurningDarkAndBack) {
   EXPECT_EQ(host.pixel(400, 400), lightSurface);
 }
 
-TEST(MaterialApp, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
+TEST(ApplicationShell, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
   HeadlessHost host({800, 600}, 1.0, {.brightness = Brightness::dark});
-  runApp(sampleApp());
+  runApplication(sampleApp());
   host.pump();
   EXPECT_EQ(host.pixel(400, 4), Color(0xFFD3BCFD));
   EXPECT_EQ(host.pixel(400, 400), Color(0xFFFEF7FF));
 }
 
-TEST(MaterialApp, setsTheWindowTitle) {
+TEST(ApplicationShell, setsTheWindowTitle) {
   HeadlessHost host({100, 100});
   std::string told;
   host.viewTree().onTitleChanged = [&](const std::string& title) { told = title; };
-  runApp(sampleApp());
+  runApplication(sampleApp());
   host.pump();
   EXPECT_EQ(host.viewTree().title(), "Sample");
   EXPECT_EQ(told, "Sample");
@@ -156,33 +156,33 @@ class LookupProbe final : public StatelessView {
   std::function<void(BuildContext&)> _read;
 };
 
-TEST(MaterialApp, givesItsPageTheThemeAndUsEnglishLeftToRight) {
+TEST(ApplicationShell, givesItsPageTheThemeAndUsEnglishLeftToRight) {
   HeadlessHost host({100, 100});
   std::optional<LocaleData> locale;
-  std::optional<ThemeData> theme;
-  runApp(
-      MaterialApp({.theme = ThemeData::fromSeed(0xFF00FF00), .home = LookupProbe([&](BuildContext& context) {
-                                                               locale = Localizations::of(context);
-                                                               theme = Theme::of(context);
-                                                             })}));
+  std::optional<AppTheme> theme;
+  runApplication(ApplicationShell(
+      {.theme = AppTheme::fromSeed(0xFF00FF00), .home = LookupProbe([&](BuildContext& context) {
+                                                  locale = AppLocale::of(context);
+                                                  theme = Theme::of(context);
+                                                })}));
   host.pump();
   ASSERT_TRUE(locale && theme);
   EXPECT_EQ(locale->locale, "en-US");
   EXPECT_EQ(locale->textDirection, TextDirection::ltr);
-  EXPECT_TRUE(*theme == ThemeData::fromSeed(0xFF00FF00));
+  EXPECT_TRUE(*theme == AppTheme::fromSeed(0xFF00FF00));
 }
 
 TEST(Theme, withoutAnAppTheLookupsGiveTheFallbacks) {
   HeadlessHost host({100, 100});
-  std::optional<ThemeData> theme;
+  std::optional<AppTheme> theme;
   std::optional<LocaleData> locale;
-  runApp(LookupProbe([&](BuildContext& context) {
+  runApplication(LookupProbe([&](BuildContext& context) {
     theme = Theme::of(context);
-    locale = Localizations::of(context);
+    locale = AppLocale::of(context);
   }));
   host.pump();
   ASSERT_TRUE(theme && locale);
-  EXPECT_TRUE(*theme == ThemeData::fallback());
+  EXPECT_TRUE(*theme == AppTheme::fallback());
   EXPECT_EQ(theme->brightness, Brightness::light);
   EXPECT_EQ(locale->textDirection, TextDirection::ltr);
 }

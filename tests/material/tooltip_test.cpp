@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/headless_host.h"
-#include "render/colored_box.h"
-#include "render/sized_box.h"
+#include "render/background.h"
+#include "render/fixed_size.h"
 #include "render/stack.h"
 #include "tests/material/pixels.h"
 #include "tests/material/sample_page.h"
@@ -25,9 +25,9 @@ class TooltipPage final : public StatelessView {
  public:
   explicit TooltipPage(Point position) : _position(position) {}
   Child build(BuildContext&) const override {
-    return Stack({Child(ColoredBox(kBackground)),
-                  Positioned({.left = _position.x, .top = _position.y},
-                             Tooltip({.message = "Hello", .child = SizedBox(40, 40, ColoredBox(kTarget))}))});
+    return Stack({Child(Background(kBackground)),
+                  Pinned({.left = _position.x, .top = _position.y},
+                         Tooltip({.message = "Hello", .child = FixedSize(40, 40, Background(kTarget))}))});
   }
 
   static constexpr Color kBackground{0xFFFFFFFF};
@@ -41,7 +41,7 @@ class TooltipTest : public ::testing::Test {
  protected:
   void show(Point target) {
     _target = target;
-    runApp(TooltipPage(target));
+    runApplication(TooltipPage(target));
     _host.pump();
   }
   Point targetCentre() const { return {_target.x + 20, _target.y + 20}; }
@@ -149,18 +149,18 @@ TEST_F(TooltipTest, staysInsideTheWindowNearItsEdges) {
 TEST_F(TooltipTest, leavingTheTreeCancelsItsTimers) {
   show({180, 130});
   _host.hover(targetCentre());
-  runApp(ColoredBox(TooltipPage::kBackground));
+  runApplication(Background(TooltipPage::kBackground));
   _host.pump();
   EXPECT_TRUE(nothingScheduled());
 }
 
 TEST(FloatingActionButtonTooltip, showsTheButtonsTooltipAboveIt) {
   HeadlessHost host({800, 600});
-  runApp(testing::sampleApp());
+  runApplication(testing::sampleApp());
   host.pump();
   host.hover({756, 556});
   host.advance(1s);
-  const Color surface = Color(ThemeData::fromSeed(testing::kSampleSeed).colorScheme.surface);
+  const Color surface = Color(AppTheme::fromSeed(testing::kSampleSeed).colorScheme.surface);
   // The button spans y 528–584: the bubble is 24 high and ends 8 above it, at 520.
   EXPECT_TRUE(isBubble(host.pixel(756, 497), surface)) << "0x" << std::hex << host.pixel(756, 497).argb;
   EXPECT_FALSE(isBubble(host.pixel(756, 494), surface));

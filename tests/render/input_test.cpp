@@ -7,8 +7,8 @@
 
 #include "host/headless/headless_host.h"
 #include "render/column.h"
-#include "render/pressable.h"
-#include "render/sized_box.h"
+#include "render/fixed_size.h"
+#include "render/press_area.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -26,7 +26,7 @@ class InputFixture : public testing::Test {
   }
 
   Child button(const std::string& name) {
-    return Pressable(
+    return PressArea(
         {
             .onTap = [this, name] { log.push_back(name + " tap"); },
             .onPressStart = [this, name](Point) { log.push_back(name + " start"); },
@@ -36,7 +36,7 @@ class InputFixture : public testing::Test {
             .onHover = [this, name](bool in) { hoverLog.push_back(name + (in ? " enter" : " exit")); },
             .onFocus = [this, name](bool in) { log.push_back(name + (in ? " focus" : " blur")); },
         },
-        {.semanticLabel = name}, SizedBox(100, 50));
+        {.semanticLabel = name}, FixedSize(100, 50));
   }
 
   HeadlessHost host{{400, 300}};

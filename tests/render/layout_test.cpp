@@ -6,9 +6,9 @@
 #include "node_lookup.h"
 #include "render/align.h"
 #include "render/column.h"
+#include "render/fixed_size.h"
 #include "render/padding.h"
-#include "render/pressable.h"
-#include "render/sized_box.h"
+#include "render/press_area.h"
 #include "render/stack.h"
 
 namespace brisk {
@@ -16,7 +16,7 @@ namespace {
 
 /// A fixed-size box that can be found by name.
 Child box(const char* name, double width, double height) {
-  return Pressable({}, {.semanticLabel = name}, SizedBox(width, height));
+  return PressArea({}, {.semanticLabel = name}, FixedSize(width, height));
 }
 
 Rect rectOf(HeadlessHost& host, const char* name) {
@@ -65,7 +65,7 @@ TEST(LayoutTest, PaddingInsetsItsChild) {
 TEST(LayoutTest, AStackPlacesPositionedChildrenByTheirEdgesAndFollowsResizes) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(
-      Stack({box("under", 10, 10), Positioned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));
+      Stack({box("under", 10, 10), Pinned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));
   host.pump();
   EXPECT_EQ(rectOf(host, "corner"), (Rect{400 - 72, 300 - 72, 56, 56}));
   EXPECT_EQ(rectOf(host, "under"), (Rect{0, 0, 10, 10}));

@@ -10,7 +10,7 @@
 #include "node_lookup.h"
 #include "render/align.h"
 #include "render/error_box.h"
-#include "render/sized_box.h"
+#include "render/fixed_size.h"
 
 namespace brisk {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 TEST(RunAppTest, RunAppReturnsAtOnceAndTheLoopAttachesThenPaints) {
   HeadlessHost host({400, 300});
   static constexpr examples::PlainCounter kApp;
-  runApp(kApp);
+  runApplication(kApp);
 
   EXPECT_FALSE(host.viewTree().attached()) << "nothing is built before the loop runs";
   EXPECT_EQ(host.viewTree().buildCount(), 0u);
@@ -36,7 +36,7 @@ class Fragile final : public StatelessView {
  public:
   Child build(BuildContext&) const override {
     if (gFail) throw std::logic_error("no coffee");
-    return SizedBox(10, 10);
+    return FixedSize(10, 10);
   }
 };
 
@@ -46,7 +46,7 @@ class Holder final : public StatefulView {
 };
 class HolderState final : public State<Holder> {
  public:
-  Child build(BuildContext&) override { return Center(SizedBox(100, 100, Fragile())); }
+  Child build(BuildContext&) override { return Center(FixedSize(100, 100, Fragile())); }
   void poke() {
     setState([] {});
   }
@@ -69,7 +69,7 @@ TEST(RunAppTest, ABuildThatThrowsPaintsTheErrorBoxAndLaterFramesStillWork) {
   EXPECT_EQ(host.pixel(10, 10), Color(0xFFFFFFFF)) << "the rest of the window is untouched";
 
   gFail = false;
-  auto& holder = static_cast<HolderState&>(dynamic_cast<StatefulElement&>(*[&] {
+  auto& holder = static_cast<HolderState&>(dynamic_cast<StatefulViewElement&>(*[&] {
                                              Element* found = nullptr;
                                              host.viewTree().rootElement()->visitChildren([&](Element& e) {
                                                e.visitChildren([&](Element& f) { found = &f; });

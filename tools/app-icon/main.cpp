@@ -11,7 +11,7 @@
 #include "color/color_scheme.h"
 #include "core/scheduler.h"
 #include "render/align.h"
-#include "render/colored_box.h"
+#include "render/background.h"
 #include "render/icon.h"
 #include "render/surface.h"
 #include "render/view_tree.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     brisk::Surface surface(static_cast<int>(size), static_cast<int>(size));
     tree.setBackground(0x00000000);
     // The same proportions as the floating action button: a 16/56 corner and a 24/56 glyph.
-    tree.attach(brisk::ColoredBox(
+    tree.attach(brisk::Background(
         scheme.primaryContainer,
         brisk::Center(brisk::Icon(brisk::Icons::add, extent * 24 / 56 * 1.4, scheme.onPrimaryContainer)),
         extent * 16 / 56));

@@ -1,4 +1,4 @@
-#include "material/theme_data.h"
+#include "material/app_theme.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ bool sameColors(const color::ColorScheme& a, const color::ColorScheme& b) {
 
 }  // namespace
 
-TextTheme TextTheme::fromTypeScale(const color::TypeScale& scale, const std::string& family, Color color) {
+TextStyles TextStyles::fromTypeScale(const color::TypeScale& scale, const std::string& family, Color color) {
   const auto style = [&](const color::TypeStyle& type) { return textStyle(type, family, color); };
   return {
       style(scale.displayLarge),  style(scale.displayMedium),  style(scale.displaySmall),
@@ -36,22 +36,22 @@ TextTheme TextTheme::fromTypeScale(const color::TypeScale& scale, const std::str
   };
 }
 
-ThemeData ThemeData::fromSeed(color::Argb seed, const color::SchemeOptions& options) {
-  ThemeData theme;
+AppTheme AppTheme::fromSeed(color::Argb seed, const color::SchemeOptions& options) {
+  AppTheme theme;
   theme.colorScheme = color::schemeFromSeed(seed, options);
-  theme.textTheme =
-      TextTheme::fromTypeScale(color::kTypeScale2021, platformTypeface(), theme.colorScheme.onSurface);
+  theme.textStyles =
+      TextStyles::fromTypeScale(color::kTypeScale2021, platformTypeface(), theme.colorScheme.onSurface);
   theme.brightness = options.dark ? Brightness::dark : Brightness::light;
   return theme;
 }
 
-const ThemeData& ThemeData::fallback() {
-  static const ThemeData kFallback = fromSeed(kBaselineSeed);
+const AppTheme& AppTheme::fallback() {
+  static const AppTheme kFallback = fromSeed(kBaselineSeed);
   return kFallback;
 }
 
-bool ThemeData::operator==(const ThemeData& other) const {
-  return sameColors(colorScheme, other.colorScheme) && textTheme == other.textTheme &&
+bool AppTheme::operator==(const AppTheme& other) const {
+  return sameColors(colorScheme, other.colorScheme) && textStyles == other.textStyles &&
          brightness == other.brightness && platform == other.platform && visualDensity == other.visualDensity;
 }
 

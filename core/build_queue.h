@@ -12,13 +12,13 @@ namespace brisk {
 class Element;
 
 /// Keeps the list of elements that need a rebuild and rebuilds them, parents first, once per frame.
-class BuildOwner {
+class BuildQueue {
  public:
   /// `requestFrame` is called whenever an element becomes dirty, so that a frame follows.
-  explicit BuildOwner(std::function<void()> requestFrame);
-  BuildOwner(const BuildOwner&) = delete;
-  BuildOwner& operator=(const BuildOwner&) = delete;
-  virtual ~BuildOwner() = default;
+  explicit BuildQueue(std::function<void()> requestFrame);
+  BuildQueue(const BuildQueue&) = delete;
+  BuildQueue& operator=(const BuildQueue&) = delete;
+  virtual ~BuildQueue() = default;
 
   void scheduleBuildFor(Element& element);
   /// Rebuilds every dirty element, shallowest first. Elements dirtied meanwhile are rebuilt too.
@@ -35,13 +35,13 @@ class BuildOwner {
   /// Marks the span of one build operation.
   class BuildScope {
    public:
-    explicit BuildScope(BuildOwner& owner) : _owner(owner) { ++_owner._buildDepth, ++_owner._buildCount; }
+    explicit BuildScope(BuildQueue& owner) : _owner(owner) { ++_owner._buildDepth, ++_owner._buildCount; }
     ~BuildScope() { --_owner._buildDepth; }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
    private:
-    BuildOwner& _owner;
+    BuildQueue& _owner;
   };
 
   /// What to show in place of a subtree whose build threw; set by the layer that can paint one.

@@ -12,16 +12,16 @@
 namespace brisk {
 
 /// The platform whose conventions the components follow (e.g. centred app bar titles on macOS).
-enum class TargetPlatform { linux, macos, windows };
+enum class PlatformStyle { linux, macos, windows };
 
 /// The platform this program was built for.
-constexpr TargetPlatform defaultTargetPlatform() {
+constexpr PlatformStyle defaultPlatformStyle() {
 #if defined(__APPLE__)
-  return TargetPlatform::macos;
+  return PlatformStyle::macos;
 #elif defined(_WIN32)
-  return TargetPlatform::windows;
+  return PlatformStyle::windows;
 #else
-  return TargetPlatform::linux;
+  return PlatformStyle::linux;
 #endif
 }
 
@@ -29,7 +29,7 @@ constexpr TargetPlatform defaultTargetPlatform() {
 enum class VisualDensity { standard, comfortable, compact };
 
 /// The fifteen Material text roles as ready-to-use text styles.
-struct TextTheme {
+struct TextStyles {
   TextStyle displayLarge, displayMedium, displaySmall;
   TextStyle headlineLarge, headlineMedium, headlineSmall;
   TextStyle titleLarge, titleMedium, titleSmall;
@@ -37,26 +37,26 @@ struct TextTheme {
   TextStyle bodyLarge, bodyMedium, bodySmall;
 
   /// Every role of `scale` set in `family` and `color`.
-  static TextTheme fromTypeScale(const color::TypeScale& scale, const std::string& family, Color color);
+  static TextStyles fromTypeScale(const color::TypeScale& scale, const std::string& family, Color color);
 
-  bool operator==(const TextTheme&) const = default;
+  bool operator==(const TextStyles&) const = default;
 };
 
 /// Everything the Material components read to look the way the application wants.
-struct ThemeData {
+struct AppTheme {
   color::ColorScheme colorScheme{};
-  TextTheme textTheme{};
+  TextStyles textStyles{};
   Brightness brightness = Brightness::light;
-  TargetPlatform platform = defaultTargetPlatform();
+  PlatformStyle platform = defaultPlatformStyle();
   VisualDensity visualDensity = VisualDensity::standard;
 
   /// The theme that dynamic colour derives from `seed` (alpha ignored). With default options: light, tonal
   /// spot, standard contrast. Text uses the 2021 type scale in the platform's typeface, in onSurface.
-  static ThemeData fromSeed(color::Argb seed, const color::SchemeOptions& options = {});
+  static AppTheme fromSeed(color::Argb seed, const color::SchemeOptions& options = {});
   /// The theme components use when the application sets none: the Material baseline purple, light.
-  static const ThemeData& fallback();
+  static const AppTheme& fallback();
 
-  bool operator==(const ThemeData& other) const;
+  bool operator==(const AppTheme& other) const;
 };
 
 }  // namespace brisk

@@ -1,23 +1,23 @@
-#include "render/sized_box.h"
+#include "render/fixed_size.h"
 
 #include <algorithm>
 
 namespace brisk {
 namespace {
 
-class SizedBoxNode final : public Node {
+class FixedSizeNode final : public Node {
  public:
-  SizedBoxNode(std::optional<double> width, std::optional<double> height) : _width(width), _height(height) {}
+  FixedSizeNode(std::optional<double> width, std::optional<double> height) : _width(width), _height(height) {}
 
   void setExtent(std::optional<double> width, std::optional<double> height) {
     if (width == _width && height == _height) return;
     _width = width;
     _height = height;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     Constraints inner = constraints;
     if (_width)
       inner.minWidth = inner.maxWidth = std::clamp(*_width, constraints.minWidth, constraints.maxWidth);
@@ -39,12 +39,12 @@ class SizedBoxNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> SizedBox::createNode() const {
-  return std::make_unique<SizedBoxNode>(_width, _height);
+std::unique_ptr<Node> FixedSize::createNode() const {
+  return std::make_unique<FixedSizeNode>(_width, _height);
 }
 
-void SizedBox::updateNode(Node& node) const {
-  static_cast<SizedBoxNode&>(node).setExtent(_width, _height);
+void FixedSize::updateNode(Node& node) const {
+  static_cast<FixedSizeNode&>(node).setExtent(_width, _height);
 }
 
 }  // namespace brisk

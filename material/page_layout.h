@@ -6,7 +6,7 @@ namespace brisk {
 
 /// A Material page: a top app bar, the body below it and a floating action button in the bottom-end
 /// corner, on the theme's surface colour. Text in the page defaults to body medium in onSurface.
-class Scaffold final : public StatelessView {
+class PageLayout final : public StatelessView {
  public:
   /// Every part is optional.
   struct Options {
@@ -15,7 +15,7 @@ class Scaffold final : public StatelessView {
     Child floatingActionButton{};
   };
 
-  explicit Scaffold(Options options) : _options(std::move(options)) {}
+  explicit PageLayout(Options options) : _options(std::move(options)) {}
 
   Child build(BuildContext& context) const override;
 

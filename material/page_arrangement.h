@@ -1,14 +1,14 @@
 #pragma once
 
-#include "material/localizations.h"
-#include "render/render_view.h"
+#include "material/app_locale.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
 /// Places the parts of a Material page: the top app bar across the top at its own height, the body in all
 /// the space below it, and the floating action button in the bottom-end corner, kFabMargin from the edges.
 /// Children come in paint order: body, app bar, floating action button; `parts` says which are present.
-class ScaffoldLayout final : public MultiChildRenderView {
+class PageArrangement final : public MultiChildNodeView {
  public:
   /// Distance of the floating action button from the window's edges, logical pixels.
   static constexpr double kFabMargin = 16;
@@ -20,8 +20,8 @@ class ScaffoldLayout final : public MultiChildRenderView {
     bool operator==(const Parts&) const = default;
   };
 
-  ScaffoldLayout(Parts parts, TextDirection direction, std::vector<Child> children)
-      : MultiChildRenderView(std::move(children)), _parts(parts), _direction(direction) {}
+  PageArrangement(Parts parts, TextDirection direction, std::vector<Child> children)
+      : MultiChildNodeView(std::move(children)), _parts(parts), _direction(direction) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -1,4 +1,4 @@
-#include "render/pressable.h"
+#include "render/press_area.h"
 
 #include "core/one_shot_timer.h"
 #include "render/view_tree.h"
@@ -6,13 +6,13 @@
 namespace brisk {
 namespace {
 
-class PressableNode final : public Node {
+class PressAreaNode final : public Node {
  public:
-  PressableNode(PressHandlers handlers, Pressable::Options options) {
+  PressAreaNode(PressHandlers handlers, PressArea::Options options) {
     configure(std::move(handlers), std::move(options));
   }
 
-  void configure(PressHandlers handlers, Pressable::Options options) {
+  void configure(PressHandlers handlers, PressArea::Options options) {
     _handlers = std::move(handlers);
     if (!options.enabled && _pressing) endPress();
     _enabled = options.enabled;
@@ -100,12 +100,12 @@ class PressableNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> Pressable::createNode() const {
-  return std::make_unique<PressableNode>(_handlers, _options);
+std::unique_ptr<Node> PressArea::createNode() const {
+  return std::make_unique<PressAreaNode>(_handlers, _options);
 }
 
-void Pressable::updateNode(Node& node) const {
-  static_cast<PressableNode&>(node).configure(_handlers, _options);
+void PressArea::updateNode(Node& node) const {
+  static_cast<PressAreaNode&>(node).configure(_handlers, _options);
 }
 
 }  // namespace brisk

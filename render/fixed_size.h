@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
 /// Gives its child a fixed width, height or both (logical pixels), within what its parent allows.
-class SizedBox final : public SingleChildRenderView {
+class FixedSize final : public SingleChildNodeView {
  public:
-  SizedBox(std::optional<double> width, std::optional<double> height, Child child = {})
-      : SingleChildRenderView(std::move(child)), _width(width), _height(height) {}
+  FixedSize(std::optional<double> width, std::optional<double> height, Child child = {})
+      : SingleChildNodeView(std::move(child)), _width(width), _height(height) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

@@ -19,16 +19,16 @@ struct LocaleData {
 };
 
 /// Hands the application's locale down the tree. The application shell puts one above its home page.
-class Localizations final : public InheritedView {
+class AppLocale final : public InheritedView {
  public:
-  Localizations(LocaleData data, Child child) : InheritedView(std::move(child)), _data(std::move(data)) {}
+  AppLocale(LocaleData data, Child child) : InheritedView(std::move(child)), _data(std::move(data)) {}
 
   /// The nearest locale data above `context`, or en-US, left to right; the caller rebuilds when it changes.
   static const LocaleData& of(BuildContext& context);
 
   const LocaleData& data() const { return _data; }
-  bool updateShouldNotify(const InheritedView& old) const override {
-    return static_cast<const Localizations&>(old)._data != _data;
+  bool differsFrom(const InheritedView& old) const override {
+    return static_cast<const AppLocale&>(old)._data != _data;
   }
 
  private:

@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
 /// How long a press must be held to count as a long press.
 inline constexpr std::chrono::milliseconds kLongPressTimeout{500};
 
-/// What a Pressable reports. Every handler is optional.
+/// What a PressArea reports. Every handler is optional.
 struct PressHandlers {
   /// Activation: released inside after a press that was not a long press, or Enter/Space while focused.
   std::function<void()> onTap;
@@ -28,7 +28,7 @@ struct PressHandlers {
 
 /// Makes its child an interactive control: tap, long press, hover, keyboard focus and activation, with a
 /// semantic label and role. Dragging out before release cancels the tap.
-class Pressable final : public SingleChildRenderView {
+class PressArea final : public SingleChildNodeView {
  public:
   struct Options {
     std::string semanticLabel;
@@ -37,12 +37,10 @@ class Pressable final : public SingleChildRenderView {
     bool focusable = true;
   };
 
-  Pressable(PressHandlers handlers, Child child)
-      : Pressable(std::move(handlers), Options{}, std::move(child)) {}
-  Pressable(PressHandlers handlers, Options options, Child child)
-      : SingleChildRenderView(std::move(child)),
-        _handlers(std::move(handlers)),
-        _options(std::move(options)) {}
+  PressArea(PressHandlers handlers, Child child)
+      : PressArea(std::move(handlers), Options{}, std::move(child)) {}
+  PressArea(PressHandlers handlers, Options options, Child child)
+      : SingleChildNodeView(std::move(child)), _handlers(std::move(handlers)), _options(std::move(options)) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;

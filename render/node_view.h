@@ -12,7 +12,7 @@ namespace brisk {
 
 /// A view that puts a node on screen. It creates the node once and, on later builds, applies its
 /// configuration to the existing node.
-class RenderView : public View {
+class NodeView : public View {
  public:
   using View::View;
 
@@ -26,10 +26,9 @@ class RenderView : public View {
 };
 
 /// A render view with at most one child.
-class SingleChildRenderView : public RenderView {
+class SingleChildNodeView : public NodeView {
  public:
-  explicit SingleChildRenderView(Child child = {}, Key key = {})
-      : RenderView(key), _child(std::move(child)) {}
+  explicit SingleChildNodeView(Child child = {}, Key key = {}) : NodeView(key), _child(std::move(child)) {}
   std::span<const Child> children() const override {
     return _child ? std::span<const Child>(&_child, 1) : std::span<const Child>();
   }
@@ -39,10 +38,10 @@ class SingleChildRenderView : public RenderView {
 };
 
 /// A render view with a list of children.
-class MultiChildRenderView : public RenderView {
+class MultiChildNodeView : public NodeView {
  public:
-  explicit MultiChildRenderView(std::vector<Child> children = {}, Key key = {})
-      : RenderView(key), _children(std::move(children)) {}
+  explicit MultiChildNodeView(std::vector<Child> children = {}, Key key = {})
+      : NodeView(key), _children(std::move(children)) {}
   std::span<const Child> children() const override { return _children; }
 
  private:
@@ -50,7 +49,7 @@ class MultiChildRenderView : public RenderView {
 };
 
 /// The element of a render view: owns the node and the children's elements.
-class RenderElement final : public Element {
+class NodeViewElement final : public Element {
  public:
   void visitChildren(const std::function<void(Element&)>& visitor) override;
   Node* node() const override { return _node.get(); }
@@ -62,7 +61,7 @@ class RenderElement final : public Element {
   void willUnmount() override;
 
  private:
-  const RenderView& renderView() const { return static_cast<const RenderView&>(view()); }
+  const NodeView& renderView() const { return static_cast<const NodeView&>(view()); }
 
   std::unique_ptr<Node> _node;
   std::vector<std::unique_ptr<Element>> _children;

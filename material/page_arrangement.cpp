@@ -1,24 +1,24 @@
-#include "material/scaffold_layout.h"
+#include "material/page_arrangement.h"
 
 #include <algorithm>
 
 namespace brisk {
 namespace {
 
-class ScaffoldLayoutNode final : public Node {
+class PageArrangementNode final : public Node {
  public:
-  ScaffoldLayoutNode(ScaffoldLayout::Parts parts, TextDirection direction)
+  PageArrangementNode(PageArrangement::Parts parts, TextDirection direction)
       : _parts(parts), _direction(direction) {}
 
-  void configure(ScaffoldLayout::Parts parts, TextDirection direction) {
+  void configure(PageArrangement::Parts parts, TextDirection direction) {
     if (parts == _parts && direction == _direction) return;
     _parts = parts;
     _direction = direction;
-    markNeedsLayout();
+    invalidateLayout();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     const Size size = constraints.biggest();
     const std::vector<Node*>& parts = children();
     std::size_t next = 0;
@@ -38,7 +38,7 @@ class ScaffoldLayoutNode final : public Node {
     }
     if (fab != nullptr) {
       fab->layout(Constraints::loose(size));
-      const double margin = ScaffoldLayout::kFabMargin;
+      const double margin = PageArrangement::kFabMargin;
       const double x = _direction == TextDirection::ltr ? size.width - margin - fab->size().width : margin;
       fab->setOffset({x, size.height - margin - fab->size().height});
     }
@@ -46,18 +46,18 @@ class ScaffoldLayoutNode final : public Node {
   }
 
  private:
-  ScaffoldLayout::Parts _parts;
+  PageArrangement::Parts _parts;
   TextDirection _direction;
 };
 
 }  // namespace
 
-std::unique_ptr<Node> ScaffoldLayout::createNode() const {
-  return std::make_unique<ScaffoldLayoutNode>(_parts, _direction);
+std::unique_ptr<Node> PageArrangement::createNode() const {
+  return std::make_unique<PageArrangementNode>(_parts, _direction);
 }
 
-void ScaffoldLayout::updateNode(Node& node) const {
-  static_cast<ScaffoldLayoutNode&>(node).configure(_parts, _direction);
+void PageArrangement::updateNode(Node& node) const {
+  static_cast<PageArrangementNode&>(node).configure(_parts, _direction);
 }
 
 }  // namespace brisk

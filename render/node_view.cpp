@@ -1,16 +1,16 @@
-#include "render/render_view.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
-std::unique_ptr<Element> RenderView::createElement() const {
-  return std::make_unique<RenderElement>();
+std::unique_ptr<Element> NodeView::createElement() const {
+  return std::make_unique<NodeViewElement>();
 }
 
-void RenderElement::visitChildren(const std::function<void(Element&)>& visitor) {
+void NodeViewElement::visitChildren(const std::function<void(Element&)>& visitor) {
   for (auto& child : _children) visitor(*child);
 }
 
-void RenderElement::childNodesChanged() {
+void NodeViewElement::childNodesChanged() {
   std::vector<Node*> nodes;
   nodes.reserve(_children.size());
   for (auto& child : _children) {
@@ -19,18 +19,18 @@ void RenderElement::childNodesChanged() {
   _node->setChildren(std::move(nodes));
 }
 
-void RenderElement::didMount() {
+void NodeViewElement::didMount() {
   _node = renderView().createNode();
   updateChildren(_children, renderView().children());
   childNodesChanged();
 }
 
-void RenderElement::didUpdate(const Child&) {
+void NodeViewElement::didUpdate(const Child&) {
   renderView().updateNode(*_node);
   updateChildren(_children, renderView().children());
 }
 
-void RenderElement::willUnmount() {
+void NodeViewElement::willUnmount() {
   // Children first, so that each node leaves while its parent node still exists.
   for (auto& child : _children) child->unmount();
   _children.clear();

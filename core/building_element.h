@@ -5,7 +5,7 @@
 namespace brisk {
 
 /// An element whose subtree comes from a build operation (a stateless view's or a state's).
-class ComponentElement : public Element {
+class BuildingElement : public Element {
  public:
   using Element::Element;
 

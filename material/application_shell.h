@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/stateless_view.h"
-#include "material/theme_data.h"
+#include "material/app_theme.h"
 
 namespace brisk {
 
@@ -17,19 +17,19 @@ enum class ThemeMode {
 
 /// The application shell: names the window, picks the light or dark theme and sets up what every Material
 /// page relies on (theme, locale and text direction) above the home page.
-class MaterialApp final : public StatelessView {
+class ApplicationShell final : public StatelessView {
  public:
   struct Options {
     /// The window title.
     std::string title{};
-    ThemeData theme = ThemeData::fallback();
+    AppTheme theme = AppTheme::fallback();
     /// Used in dark mode; without it the light theme is used in dark mode too.
-    std::optional<ThemeData> darkTheme{};
+    std::optional<AppTheme> darkTheme{};
     ThemeMode themeMode = ThemeMode::system;
     Child home{};
   };
 
-  explicit MaterialApp(Options options) : _options(std::move(options)) {}
+  explicit ApplicationShell(Options options) : _options(std::move(options)) {}
 
   Child build(BuildContext& context) const override;
 

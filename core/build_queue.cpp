@@ -1,4 +1,4 @@
-#include "core/build_owner.h"
+#include "core/build_queue.h"
 
 #include <algorithm>
 
@@ -6,15 +6,15 @@
 
 namespace brisk {
 
-BuildOwner::BuildOwner(std::function<void()> requestFrame) : _requestFrame(std::move(requestFrame)) {}
+BuildQueue::BuildQueue(std::function<void()> requestFrame) : _requestFrame(std::move(requestFrame)) {}
 
-void BuildOwner::scheduleBuildFor(Element& element) {
+void BuildQueue::scheduleBuildFor(Element& element) {
   // While dirty elements are being rebuilt, a newly dirtied one joins this frame; no new frame is needed.
   if (_dirty.empty() && _current == nullptr && _requestFrame) _requestFrame();
   _dirty.push_back(&element);
 }
 
-void BuildOwner::buildDirtyElements() {
+void BuildQueue::buildDirtyElements() {
   // A rebuild may dirty more elements (an inherited change), so drain until nothing is left.
   while (!_dirty.empty()) {
     std::vector<Element*> batch;
@@ -29,17 +29,17 @@ void BuildOwner::buildDirtyElements() {
   }
 }
 
-void BuildOwner::forget(Element& element) {
+void BuildQueue::forget(Element& element) {
   std::erase(_dirty, &element);
   if (_current != nullptr)
     std::replace(_current->begin(), _current->end(), &element, static_cast<Element*>(nullptr));
 }
 
-void BuildOwner::setErrorViewFactory(std::function<Child(const std::string&)> factory) {
+void BuildQueue::setErrorViewFactory(std::function<Child(const std::string&)> factory) {
   _errorViewFactory = std::move(factory);
 }
 
-Child BuildOwner::errorView(const std::string& message) const {
+Child BuildQueue::errorView(const std::string& message) const {
   return _errorViewFactory ? _errorViewFactory(message) : Child();
 }
 

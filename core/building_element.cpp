@@ -1,35 +1,35 @@
-#include "core/component_element.h"
+#include "core/building_element.h"
 
-#include "core/build_owner.h"
+#include "core/build_queue.h"
 
 namespace brisk {
 
-void ComponentElement::visitChildren(const std::function<void(Element&)>& visitor) {
+void BuildingElement::visitChildren(const std::function<void(Element&)>& visitor) {
   if (_child) visitor(*_child);
 }
 
-Node* ComponentElement::node() const {
+Node* BuildingElement::node() const {
   return _child ? _child->node() : nullptr;
 }
 
-void ComponentElement::didMount() {
+void BuildingElement::didMount() {
   performRebuild();
 }
 
-void ComponentElement::didUpdate(const Child&) {
+void BuildingElement::didUpdate(const Child&) {
   performRebuild();
 }
 
-void ComponentElement::willUnmount() {
+void BuildingElement::willUnmount() {
   if (!_child) return;
   _child->unmount();
   _child.reset();
 }
 
-void ComponentElement::performRebuild() {
+void BuildingElement::performRebuild() {
   Child next;
   try {
-    BuildOwner::BuildScope scope(owner());
+    BuildQueue::BuildScope scope(owner());
     next = build();
   } catch (...) {
     next = reportBuildError(owner(), view(), std::current_exception());

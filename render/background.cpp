@@ -1,26 +1,26 @@
-#include "render/colored_box.h"
+#include "render/background.h"
 
 #include "render/canvas.h"
 
 namespace brisk {
 namespace {
 
-class ColoredBoxNode final : public Node {
+class BackgroundNode final : public Node {
  public:
-  ColoredBoxNode(Color color, double cornerRadius) : _color(color), _cornerRadius(cornerRadius) {}
+  BackgroundNode(Color color, double cornerRadius) : _color(color), _cornerRadius(cornerRadius) {}
 
   void setFill(Color color, double cornerRadius) {
     if (color == _color && cornerRadius == _cornerRadius) return;
     _color = color;
     _cornerRadius = cornerRadius;
-    markNeedsPaint();
+    invalidatePaint();
   }
 
  protected:
-  Size performLayout(const Constraints& constraints) override {
+  Size computeLayout(const Constraints& constraints) override {
     // With no child, take all the space offered: a coloured box is usually a background.
     if (children().empty()) return constraints.biggest();
-    return Node::performLayout(constraints);
+    return Node::computeLayout(constraints);
   }
 
   void paintSelf(Canvas& canvas, Point origin) override {
@@ -39,12 +39,12 @@ class ColoredBoxNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> ColoredBox::createNode() const {
-  return std::make_unique<ColoredBoxNode>(_color, _cornerRadius);
+std::unique_ptr<Node> Background::createNode() const {
+  return std::make_unique<BackgroundNode>(_color, _cornerRadius);
 }
 
-void ColoredBox::updateNode(Node& node) const {
-  static_cast<ColoredBoxNode&>(node).setFill(_color, _cornerRadius);
+void Background::updateNode(Node& node) const {
+  static_cast<BackgroundNode&>(node).setFill(_color, _cornerRadius);
 }
 
 }  // namespace brisk
