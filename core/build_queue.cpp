@@ -8,7 +8,7 @@ namespace brisk {
 
 BuildQueue::BuildQueue(std::function<void()> requestFrame) : _requestFrame(std::move(requestFrame)) {}
 
-void BuildQueue::scheduleBuildFor(Element& element) {
+void BuildQueue::enqueue(Element& element) {
   // While dirty elements are being rebuilt, a newly dirtied one joins this frame; no new frame is needed.
   if (_dirty.empty() && _current == nullptr && _requestFrame) _requestFrame();
   _dirty.push_back(&element);

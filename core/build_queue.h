@@ -20,7 +20,7 @@ class BuildQueue {
   BuildQueue& operator=(const BuildQueue&) = delete;
   virtual ~BuildQueue() = default;
 
-  void scheduleBuildFor(Element& element);
+  void enqueue(Element& element);
   /// Rebuilds every dirty element, shallowest first. Elements dirtied meanwhile are rebuilt too.
   void buildDirtyElements();
   /// Drops an element that left the tree from the dirty list.

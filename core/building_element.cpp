@@ -13,11 +13,11 @@ Node* BuildingElement::node() const {
 }
 
 void BuildingElement::didMount() {
-  performRebuild();
+  rebuild();
 }
 
 void BuildingElement::didUpdate(const Child&) {
-  performRebuild();
+  rebuild();
 }
 
 void BuildingElement::willUnmount() {
@@ -26,7 +26,7 @@ void BuildingElement::willUnmount() {
   _child.reset();
 }
 
-void BuildingElement::performRebuild() {
+void BuildingElement::rebuild() {
   Child next;
   try {
     BuildQueue::BuildScope scope(owner());
@@ -34,7 +34,7 @@ void BuildingElement::performRebuild() {
   } catch (...) {
     next = reportBuildError(owner(), view(), std::current_exception());
   }
-  updateChild(_child, next);
+  reconcileChild(_child, next);
 }
 
 }  // namespace brisk

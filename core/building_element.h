@@ -19,7 +19,7 @@ class BuildingElement : public Element {
   void didMount() override;
   void didUpdate(const Child& old) override;
   void willUnmount() override;
-  void performRebuild() override;
+  void rebuild() override;
 
  private:
   std::unique_ptr<Element> _child;

@@ -48,13 +48,13 @@ void Element::update(Child newView) {
 void Element::scheduleRebuild() {
   if (_dirty || !mounted()) return;
   _dirty = true;
-  _owner->scheduleBuildFor(*this);
+  _owner->enqueue(*this);
 }
 
 void Element::rebuildIfDirty() {
   if (!_dirty || !mounted()) return;
   _dirty = false;
-  performRebuild();
+  rebuild();
 }
 
 Node* Element::node() const {
@@ -65,17 +65,17 @@ void Element::childNodesChanged() {
   if (_parent) _parent->childNodesChanged();
 }
 
-bool Element::canUpdate(const View& current, const View& next) {
+bool Element::canReuse(const View& current, const View& next) {
   return typeid(current) == typeid(next) && current.key() == next.key();
 }
 
-std::unique_ptr<Element> Element::inflate(const Child& view) {
+std::unique_ptr<Element> Element::mountChild(const Child& view) {
   std::unique_ptr<Element> element = view->createElement();
   element->mount(this, *_owner, view);
   return element;
 }
 
-void Element::updateChild(std::unique_ptr<Element>& slot, const Child& next) {
+void Element::reconcileChild(std::unique_ptr<Element>& slot, const Child& next) {
   if (!next) {
     if (slot) {
       slot->unmount();
@@ -85,16 +85,16 @@ void Element::updateChild(std::unique_ptr<Element>& slot, const Child& next) {
     return;
   }
   if (slot && slot->_view.get() == next.get()) return;  // the same constant: nothing below can differ
-  if (slot && canUpdate(*slot->_view, *next)) {
+  if (slot && canReuse(*slot->_view, *next)) {
     slot->update(next);
     return;
   }
   if (slot) slot->unmount();
-  slot = inflate(next);
+  slot = mountChild(next);
   childNodesChanged();
 }
 
-void Element::updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next) {
+void Element::reconcileChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next) {
   std::vector<std::unique_ptr<Element>> old;
   old.swap(slots);
   slots.reserve(next.size());
@@ -106,7 +106,7 @@ void Element::updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::
     // Keyed elements are found by key wherever they moved; the rest pair up in order.
     if (view->key().present()) {
       for (auto& candidate : old) {
-        if (candidate && candidate->_view->key() == view->key() && canUpdate(*candidate->_view, *view)) {
+        if (candidate && candidate->_view->key() == view->key() && canReuse(*candidate->_view, *view)) {
           match = &candidate;
           break;
         }
@@ -115,10 +115,10 @@ void Element::updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::
       while (nextUnkeyed < old.size() && (!old[nextUnkeyed] || old[nextUnkeyed]->_view->key().present())) {
         ++nextUnkeyed;
       }
-      if (nextUnkeyed < old.size() && canUpdate(*old[nextUnkeyed]->_view, *view)) match = &old[nextUnkeyed++];
+      if (nextUnkeyed < old.size() && canReuse(*old[nextUnkeyed]->_view, *view)) match = &old[nextUnkeyed++];
     }
     if (match == nullptr) {
-      slots.push_back(inflate(view));
+      slots.push_back(mountChild(view));
       structureChanged = true;
       continue;
     }

@@ -58,7 +58,7 @@ class Element : public BuildContext {
   void update(Child newView);
   /// Schedules a rebuild at the next frame; several calls before it still give one rebuild.
   void scheduleRebuild();
-  /// Rebuilds now if dirty. Called by the build owner during a frame.
+  /// Rebuilds now if dirty. Called by the build queue during a frame.
   void rebuildIfDirty();
 
   virtual void visitChildren(const std::function<void(Element&)>& visitor) = 0;
@@ -68,20 +68,20 @@ class Element : public BuildContext {
   virtual void childNodesChanged();
 
   /// True when `next` may update an element that shows `current`: same type and key.
-  static bool canUpdate(const View& current, const View& next);
+  static bool canReuse(const View& current, const View& next);
 
  protected:
   virtual void didMount() {}
   virtual void willUnmount() {}
   /// Called by update() after the view was replaced. `old` stays alive for the duration of the call.
   virtual void didUpdate(const Child& old) { (void)old; }
-  virtual void performRebuild() {}
+  virtual void rebuild() {}
 
   /// Brings one child slot in line with `next`: keeps it, updates it in place, or replaces it.
-  void updateChild(std::unique_ptr<Element>& slot, const Child& next);
+  void reconcileChild(std::unique_ptr<Element>& slot, const Child& next);
   /// The same for a list of children, matching keyed ones by key and the rest by position.
-  void updateChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next);
-  std::unique_ptr<Element> inflate(const Child& view);
+  void reconcileChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next);
+  std::unique_ptr<Element> mountChild(const Child& view);
 
  private:
   friend class InheritedViewElement;

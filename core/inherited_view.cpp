@@ -21,7 +21,7 @@ void InheritedViewElement::removeDependent(Element& element) {
 }
 
 void InheritedViewElement::didMount() {
-  updateChild(_child, static_cast<const InheritedView&>(view()).child());
+  reconcileChild(_child, static_cast<const InheritedView&>(view()).child());
 }
 
 void InheritedViewElement::didUpdate(const Child& old) {
@@ -29,7 +29,7 @@ void InheritedViewElement::didUpdate(const Child& old) {
   if (current.differsFrom(static_cast<const InheritedView&>(*old))) {
     for (Element* dependent : _dependents) dependent->scheduleRebuild();
   }
-  updateChild(_child, current.child());
+  reconcileChild(_child, current.child());
 }
 
 void InheritedViewElement::willUnmount() {

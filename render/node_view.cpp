@@ -21,13 +21,13 @@ void NodeViewElement::childNodesChanged() {
 
 void NodeViewElement::didMount() {
   _node = renderView().createNode();
-  updateChildren(_children, renderView().children());
+  reconcileChildren(_children, renderView().children());
   childNodesChanged();
 }
 
 void NodeViewElement::didUpdate(const Child&) {
   renderView().updateNode(*_node);
-  updateChildren(_children, renderView().children());
+  reconcileChildren(_children, renderView().children());
 }
 
 void NodeViewElement::willUnmount() {

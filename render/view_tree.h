@@ -20,7 +20,7 @@ class Surface;
 
 /// The window's view tree: the root element, its nodes, and the frame that builds, lays out and paints
 /// them. Hosts create one per window and feed it input, size changes and platform settings. It is the
-/// build owner of its elements, so a build can reach its window through the context.
+/// build queue of its elements, so a build can reach its window through the context.
 class ViewTree : public BuildQueue {
  public:
   ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRatio = 1.0,

@@ -23,11 +23,11 @@ TEST(ElementTest, CanUpdateNeedsTheSameTypeAndKey) {
   const Probe keyed("a", Key(1));
   const Probe otherKey("a", Key(2));
   const Wrapper wrapper{Child()};
-  EXPECT_TRUE(Element::canUpdate(plain, Probe("b")));
-  EXPECT_TRUE(Element::canUpdate(keyed, Probe("b", Key(1))));
-  EXPECT_FALSE(Element::canUpdate(keyed, otherKey));
-  EXPECT_FALSE(Element::canUpdate(plain, keyed));
-  EXPECT_FALSE(Element::canUpdate(plain, wrapper));
+  EXPECT_TRUE(Element::canReuse(plain, Probe("b")));
+  EXPECT_TRUE(Element::canReuse(keyed, Probe("b", Key(1))));
+  EXPECT_FALSE(Element::canReuse(keyed, otherKey));
+  EXPECT_FALSE(Element::canReuse(plain, keyed));
+  EXPECT_FALSE(Element::canReuse(plain, wrapper));
 }
 
 TEST(ElementTest, KeysFromEqualNamesAreEqual) {

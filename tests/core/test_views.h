@@ -87,7 +87,7 @@ class SharedReader final : public StatelessView {
   const char* _name;
 };
 
-/// Mounts a root view on a build owner and counts requested frames.
+/// Mounts a root view on a build queue and counts requested frames.
 class Harness {
  public:
   Harness() : owner([this] { ++framesRequested; }) { gLog = &log; }
