@@ -79,6 +79,7 @@ struct EdgeInsets {
   }
   constexpr double horizontal() const { return left + right; }
   constexpr double vertical() const { return top + bottom; }
+  constexpr bool operator==(const EdgeInsets&) const = default;
 };
 
 /// The sizes a box may take, as a parent hands them to a child during layout.

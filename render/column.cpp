@@ -10,11 +10,7 @@ class ColumnNode final : public Node {
   explicit ColumnNode(Column::Options options) : _options(options) {}
 
   void setOptions(Column::Options options) {
-    if (options.mainAxisAlignment == _options.mainAxisAlignment &&
-        options.crossAxisAlignment == _options.crossAxisAlignment &&
-        options.mainAxisSize == _options.mainAxisSize) {
-      return;
-    }
+    if (options == _options) return;
     _options = options;
     invalidateLayout();
   }

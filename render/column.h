@@ -18,6 +18,7 @@ class Column final : public MultiChildNodeView {
     MainAxisAlignment mainAxisAlignment = MainAxisAlignment::start;
     CrossAxisAlignment crossAxisAlignment = CrossAxisAlignment::center;
     MainAxisSize mainAxisSize = MainAxisSize::max;
+    bool operator==(const Options&) const = default;
   };
 
   explicit Column(std::vector<Child> children) : Column(Options{}, std::move(children)) {}

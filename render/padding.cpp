@@ -8,10 +8,7 @@ class PaddingNode final : public Node {
   explicit PaddingNode(EdgeInsets padding) : _padding(padding) {}
 
   void setPadding(EdgeInsets padding) {
-    if (padding.left == _padding.left && padding.top == _padding.top && padding.right == _padding.right &&
-        padding.bottom == _padding.bottom) {
-      return;
-    }
+    if (padding == _padding) return;
     _padding = padding;
     invalidateLayout();
   }
