@@ -3,7 +3,7 @@
 namespace brisk::plugins {
 
 /// Installs the plug-ins listed in the manifest (brisk.json), in its order, for the platform being
-/// built. Its definition is generated from the manifest at configure time.
+/// built. Its definition is generated from the manifest at build time.
 class PluginRegistrant {
  public:
   PluginRegistrant() = delete;
