@@ -8,9 +8,9 @@ namespace brisk::plugins::file_opening {
 
 enum class OpenOutcome {
   /// Handed to the user's default application (or the desktop's opener); it may still be starting.
-  kOpened,
+  opened,
   /// The user dismissed the application chooser.
-  kCancelled,
+  cancelled,
 };
 
 /// Opens files and URIs with the user's default application.

@@ -60,7 +60,7 @@ class PluginsFileOpening : public testing::PortalTest {
 TEST_F(PluginsFileOpening, opens_a_local_file_by_passing_its_descriptor_to_the_portal) {
   auto& portal = startPortal("answer");
   const auto file = awkwardFile();
-  EXPECT_EQ(opener.openFile(file), OpenOutcome::kOpened);
+  EXPECT_EQ(opener.openFile(file), OpenOutcome::opened);
   EXPECT_EQ(portal.calls(),
             (std::vector<std::string>{"org.freedesktop.portal.OpenURI.OpenFile " + file.string()}));
   EXPECT_FALSE(std::filesystem::exists(argvLog()));
@@ -68,10 +68,10 @@ TEST_F(PluginsFileOpening, opens_a_local_file_by_passing_its_descriptor_to_the_p
 
 TEST_F(PluginsFileOpening, opens_a_uri_through_the_portal_and_file_uris_as_files) {
   auto& portal = startPortal("answer");
-  EXPECT_EQ(opener.openUri("https://example.org/a?b=c&d"), OpenOutcome::kOpened);
+  EXPECT_EQ(opener.openUri("https://example.org/a?b=c&d"), OpenOutcome::opened);
   const auto file = scratch() / "notes.txt";
   testing::writeFile(file, "x");
-  EXPECT_EQ(opener.openUri("file://" + file.string()), OpenOutcome::kOpened);
+  EXPECT_EQ(opener.openUri("file://" + file.string()), OpenOutcome::opened);
   const auto calls = portal.calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_THAT(calls[0], HasSubstr("OpenURI.OpenURI ('', 'https://example.org/a?b=c&d', {"));
@@ -80,8 +80,8 @@ TEST_F(PluginsFileOpening, opens_a_uri_through_the_portal_and_file_uris_as_files
 
 TEST_F(PluginsFileOpening, reports_a_cancelled_application_chooser) {
   startPortal("cancel");
-  EXPECT_EQ(opener.openFile(awkwardFile()), OpenOutcome::kCancelled);
-  EXPECT_EQ(opener.openUri("mailto:someone@example.org"), OpenOutcome::kCancelled);
+  EXPECT_EQ(opener.openFile(awkwardFile()), OpenOutcome::cancelled);
+  EXPECT_EQ(opener.openUri("mailto:someone@example.org"), OpenOutcome::cancelled);
 }
 
 TEST_F(PluginsFileOpening, a_portal_that_fails_is_an_error_and_does_not_fall_back) {
@@ -93,7 +93,7 @@ TEST_F(PluginsFileOpening, a_portal_that_fails_is_an_error_and_does_not_fall_bac
 
 TEST_F(PluginsFileOpening, without_a_portal_it_starts_xdg_open_with_the_path_as_one_argument_and_no_shell) {
   const auto file = awkwardFile();
-  EXPECT_EQ(opener.openFile(file), OpenOutcome::kOpened);
+  EXPECT_EQ(opener.openFile(file), OpenOutcome::opened);
   EXPECT_EQ(xdgOpenArguments(), (std::vector<std::string>{file.string()}));
   EXPECT_FALSE(std::filesystem::exists(scratch() / "pwned"));
   EXPECT_FALSE(std::filesystem::exists(scratch() / "bin" / "pwned"));
@@ -103,7 +103,7 @@ TEST_F(PluginsFileOpening, without_a_session_bus_it_starts_xdg_open_with_the_uri
   testing::ScopedEnvironment environment;
   environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (scratch() / "no-bus").string());
   const std::string uri = "https://example.org/search?q=a b&x=$(id)";
-  EXPECT_EQ(opener.openUri(uri), OpenOutcome::kOpened);
+  EXPECT_EQ(opener.openUri(uri), OpenOutcome::opened);
   EXPECT_EQ(xdgOpenArguments(), (std::vector<std::string>{uri}));
 }
 

@@ -29,11 +29,11 @@ GVariant* optionsWithToken(std::string_view token) {
 
 OpenOutcome outcomeOf(const portal::PortalResponse& response, std::string_view target) {
   switch (response.code) {
-    case portal::ResponseCode::kSuccess:
-      return OpenOutcome::kOpened;
-    case portal::ResponseCode::kCancelled:
-      return OpenOutcome::kCancelled;
-    case portal::ResponseCode::kFailed:
+    case portal::ResponseCode::success:
+      return OpenOutcome::opened;
+    case portal::ResponseCode::cancelled:
+      return OpenOutcome::cancelled;
+    case portal::ResponseCode::failed:
       break;
   }
   throw portal::PortalError("the desktop could not open " + std::string(target));
@@ -48,7 +48,7 @@ OpenOutcome openWithXdgOpen(const std::string& argument) {
     portal::GErrorPtr owned(error);
     throw std::runtime_error("cannot start xdg-open to open " + argument + ": " + owned->message);
   }
-  return OpenOutcome::kOpened;
+  return OpenOutcome::opened;
 }
 
 }  // namespace

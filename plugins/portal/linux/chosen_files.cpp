@@ -31,11 +31,11 @@ std::vector<std::filesystem::path> chosenFiles(GVariant* results) {
 std::optional<std::vector<std::filesystem::path>> answeredFiles(const PortalResponse& response,
                                                                 const std::string& failureText) {
   switch (response.code) {
-    case ResponseCode::kSuccess:
+    case ResponseCode::success:
       return chosenFiles(response.results.get());
-    case ResponseCode::kCancelled:
+    case ResponseCode::cancelled:
       return std::nullopt;
-    case ResponseCode::kFailed:
+    case ResponseCode::failed:
       break;
   }
   throw PortalError(failureText);

@@ -94,7 +94,7 @@ void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
   guint32 code = 0;
   GVariant* results = nullptr;
   g_variant_get(parameters, "(u@a{sv})", &code, &results);
-  const ResponseCode known = code <= 2 ? static_cast<ResponseCode>(code) : ResponseCode::kFailed;
+  const ResponseCode known = code <= 2 ? static_cast<ResponseCode>(code) : ResponseCode::failed;
   state.response = PortalResponse{known, GVariantPtr(results)};
 }
 

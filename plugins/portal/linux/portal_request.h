@@ -10,7 +10,7 @@
 namespace brisk::plugins::portal {
 
 /// How the user or the portal ended a request (org.freedesktop.portal.Request.Response's code).
-enum class ResponseCode : std::uint32_t { kSuccess = 0, kCancelled = 1, kFailed = 2 };
+enum class ResponseCode : std::uint32_t { success = 0, cancelled = 1, failed = 2 };
 
 struct PortalResponse {
   ResponseCode code;
