@@ -7,7 +7,7 @@
 #include "color/dynamic_scheme.h"
 #include "color/type_scale.h"
 #include "core/platform_settings.h"
-#include "render/text.h"
+#include "paint/text_style.h"
 
 namespace brisk {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/geometry.h"
-#include "render/canvas.h"
+#include "paint/canvas.h"
 
 namespace brisk {
 

@@ -6,7 +6,7 @@
 
 #include "core/animation_ticker.h"
 #include "material/elevation.h"
-#include "render/canvas.h"
+#include "paint/canvas.h"
 #include "render/view_tree.h"
 
 namespace brisk {

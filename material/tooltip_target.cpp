@@ -5,7 +5,8 @@
 
 #include "core/animation_ticker.h"
 #include "material/tooltip.h"
-#include "render/canvas.h"
+#include "paint/canvas.h"
+#include "paint/text_layout.h"
 #include "render/view_tree.h"
 
 namespace brisk {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "render/node_view.h"
-#include "render/text.h"
+#include "paint/text_style.h"
 
 namespace brisk {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/text.h"
+#include "paint/fonts.h"
 
 namespace brisk {
 namespace {

@@ -1,6 +1,6 @@
 #include "render/background.h"
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
 
 namespace brisk {
 namespace {

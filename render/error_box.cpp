@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "render/canvas.h"
-#include "render/text.h"
+#include "paint/canvas.h"
+#include "paint/text_layout.h"
 
 namespace brisk {
 namespace {

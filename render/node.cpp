@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
 #include "render/view_tree.h"
 
 namespace brisk {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/inherited_view.h"
-#include "render/text.h"
+#include "paint/text_style.h"
 
 namespace brisk {
 

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "core/platform_settings.h"
-#include "render/canvas.h"
+#include "paint/canvas.h"
+#include "paint/text_layout.h"
 #include "render/text_defaults.h"
 
 namespace brisk {

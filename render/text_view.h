@@ -5,7 +5,7 @@
 
 #include "core/stateless_view.h"
 #include "render/node_view.h"
-#include "render/text.h"
+#include "paint/text_style.h"
 
 namespace brisk {
 

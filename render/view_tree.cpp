@@ -1,17 +1,15 @@
 #include "render/view_tree.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/assert.h"
 #include "core/element.h"
-#include "render/canvas.h"
+#include "paint/canvas.h"
+#include "paint/surface.h"
 #include "render/error_box.h"
 #include "render/node_view.h"
-#include "render/surface.h"
 
 namespace brisk {
 namespace {
@@ -142,16 +140,11 @@ Rect ViewTree::drawFrame(Surface& surface) {
   const Point bottomRight{std::ceil(area.right() * ratio) / ratio, std::ceil(area.bottom() * ratio) / ratio};
   _lastDamage = Rect::fromPoints(topLeft, bottomRight);
 
-  cairo_t* cairo = cairo_create(surface.cairoSurface());
-  {
-    Canvas canvas(cairo);
-    canvas.scale(ratio);
-    canvas.clipRect(_lastDamage);
-    canvas.clearRect(_lastDamage, _background);
-    if (root != nullptr) root->paint(canvas, {});
-  }
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface.cairoSurface());
+  Canvas canvas(surface);
+  canvas.scale(ratio);
+  canvas.clipRect(_lastDamage);
+  canvas.clearRect(_lastDamage, _background);
+  if (root != nullptr) root->paint(canvas, {});
   return _lastDamage;
 }
 

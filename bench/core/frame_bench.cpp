@@ -5,7 +5,7 @@
 #include "core/find_state.h"
 #include "core/scheduler.h"
 #include "examples/plain_counter.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 #include "render/view_tree.h"
 
 namespace brisk {

@@ -1,28 +1,34 @@
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
-#include "render/canvas.h"
-#include "render/surface.h"
-#include "render/text.h"
+#include <optional>
+
+#include "paint/canvas.h"
+#include "paint/surface.h"
+#include "paint/text_layout.h"
 
 namespace brisk {
 namespace {
 
 const TextStyle kLabel{.family = "Roboto", .size = 14, .lineHeight = 20, .letterSpacing = 0.1, .weight = 500};
 
-/// A canvas on an offscreen surface at a device pixel ratio, as a window frame sets one up.
-struct Frame {
+/// An offscreen surface at a device pixel ratio, painted one frame at a time as a window paints.
+class Frame {
+ public:
   explicit Frame(double ratio)
-      : surface(static_cast<int>(360 * ratio), static_cast<int>(200 * ratio)),
-        cairo(cairo_create(surface.cairoSurface())),
-        canvas(cairo) {
-    canvas.scale(ratio);
-  }
-  ~Frame() { cairo_destroy(cairo); }
+      : _ratio(ratio), _surface(static_cast<int>(360 * ratio), static_cast<int>(200 * ratio)) {}
 
-  Surface surface;
-  cairo_t* cairo;
-  Canvas canvas;
+  /// Starts a frame's canvas; the previous frame's canvas ends first, which puts its painting in the pixels.
+  Canvas& begin() {
+    _canvas.reset();
+    _canvas.emplace(_surface);
+    _canvas->scale(_ratio);
+    return *_canvas;
+  }
+
+ private:
+  double _ratio;
+  Surface _surface;
+  std::optional<Canvas> _canvas;
 };
 
 void layOutOneLine(benchmark::State& state) {
@@ -39,8 +45,7 @@ void paintOneLine(benchmark::State& state) {
   Frame frame(ratio);
   const TextLayout text("You have pushed the button this many times:", kLabel, kInfinity, ratio);
   for (auto _ : state) {
-    frame.canvas.drawText(text, {16, 80});
-    cairo_surface_flush(frame.surface.cairoSurface());
+    frame.begin().drawText(text, {16, 80});
   }
 }
 BENCHMARK(paintOneLine)->Arg(1)->Arg(2);
@@ -51,8 +56,7 @@ void paintShadow(benchmark::State& state) {
   Frame frame(ratio);
   const BoxShadow shadow{Color(0x4D000000), {0, 4}, 8, 3};
   for (auto _ : state) {
-    frame.canvas.drawShadow({280, 120, 56, 56}, 16, shadow);
-    cairo_surface_flush(frame.surface.cairoSurface());
+    frame.begin().drawShadow({280, 120, 56, 56}, 16, shadow);
   }
 }
 BENCHMARK(paintShadow)->Arg(1)->Arg(2);
@@ -64,8 +68,7 @@ void paintShadowUncached(benchmark::State& state) {
   double blur = 8;
   for (auto _ : state) {
     blur += 1e-6;
-    frame.canvas.drawShadow({280, 120, 56, 56}, 16, {Color(0x4D000000), {0, 4}, blur, 3});
-    cairo_surface_flush(frame.surface.cairoSurface());
+    frame.begin().drawShadow({280, 120, 56, 56}, 16, {Color(0x4D000000), {0, 4}, blur, 3});
   }
 }
 BENCHMARK(paintShadowUncached)->Arg(1)->Arg(2);

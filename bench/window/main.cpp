@@ -15,7 +15,7 @@
 
 #include "bench/window/fake_input.h"
 #include "bench/window/process_usage.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_reference.h"
 #include "tests/support/test_desktop.h"

@@ -10,7 +10,7 @@
 #include "core/scheduler.h"
 #include "host/host.h"
 #include "render/input.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 #include "render/view_tree.h"
 
 namespace brisk {

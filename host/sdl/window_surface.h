@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -1,6 +1,6 @@
 #include "tests/host/probe_box.h"
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
 #include "render/view_tree.h"
 
 namespace brisk::testing {

@@ -1,24 +1,15 @@
 #include "tests/material/golden.h"
 
-#include <cairo.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace brisk::testing {
 namespace {
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-  return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
 
 int channelDifference(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
@@ -52,48 +43,43 @@ std::string matchesGolden(const Surface& surface, const std::string& name) {
   std::filesystem::remove(actualPath);
   std::filesystem::remove(diffPath);
 
-  SurfacePtr expected(cairo_image_surface_create_from_png(reference.c_str()));
-  if (cairo_surface_status(expected.get()) != CAIRO_STATUS_SUCCESS) {
+  std::optional<Surface> expected;
+  try {
+    expected.emplace(Surface::readPng(reference.string()));
+  } catch (const std::runtime_error& error) {
     surface.writePng(actualPath.string());
-    return "cannot read " + reference.string() + "; the render is in " + actualPath.string() +
+    return std::string(error.what()) + "; the render is in " + actualPath.string() +
            " (run with BRISK_UPDATE_GOLDENS=1 to create the reference)";
   }
-  cairo_surface_t* actual = surface.cairoSurface();
-  cairo_surface_flush(actual);
   const int width = surface.width();
   const int height = surface.height();
-  if (cairo_image_surface_get_width(expected.get()) != width ||
-      cairo_image_surface_get_height(expected.get()) != height) {
+  if (expected->width() != width || expected->height() != height) {
     surface.writePng(actualPath.string());
     std::ostringstream message;
-    message << name << ": the reference is " << cairo_image_surface_get_width(expected.get()) << "x"
-            << cairo_image_surface_get_height(expected.get()) << ", the render " << width << "x" << height
-            << "; see " << actualPath.string();
+    message << name << ": the reference is " << expected->width() << "x" << expected->height()
+            << ", the render " << width << "x" << height << "; see " << actualPath.string();
     return message.str();
   }
 
-  SurfacePtr diff(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  cairo_surface_flush(diff.get());
+  std::vector<std::uint32_t> diff(static_cast<std::size_t>(width) * height);
   int changed = 0;
   int largest = 0;
   for (int y = 0; y < height; ++y) {
-    auto* diffRow = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(diff.get()) +
-                                                     y * cairo_image_surface_get_stride(diff.get()));
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t want = pixelAt(expected.get(), x, y);
-      const int difference = channelDifference(want, pixelAt(actual, x, y));
+      const std::uint32_t want = expected->pixel(x, y).argb;
+      const int difference = channelDifference(want, surface.pixel(x, y).argb);
       largest = std::max(largest, difference);
       if (difference > kGoldenTolerance) ++changed;
       // Unchanged pixels are shown faded, so the red ones stand out against the picture.
       const std::uint32_t grey = 0xC0 + (((want >> 8) & 0xFF) >> 2);
-      diffRow[x] = difference > kGoldenTolerance ? 0xFFFF0000u : 0xFF000000u | grey << 16 | grey << 8 | grey;
+      diff[static_cast<std::size_t>(y) * width + x] =
+          difference > kGoldenTolerance ? 0xFFFF0000u : 0xFF000000u | grey << 16 | grey << 8 | grey;
     }
   }
   if (changed == 0) return {};
 
-  cairo_surface_mark_dirty(diff.get());
   surface.writePng(actualPath.string());
-  cairo_surface_write_to_png(diff.get(), diffPath.c_str());
+  Surface(reinterpret_cast<std::uint8_t*>(diff.data()), width, height, width * 4).writePng(diffPath.string());
   std::ostringstream message;
   message << name << ": " << changed << " pixels differ by more than " << kGoldenTolerance << " (largest "
           << largest << "); see " << actualPath.string() << " and " << diffPath.string();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/surface.h"
+#include "paint/surface.h"
 
 namespace brisk::testing {
 

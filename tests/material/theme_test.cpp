@@ -4,7 +4,7 @@
 
 #include "host/headless/headless_host.h"
 #include "material/typeface.h"
-#include "render/text.h"
+#include "paint/fonts.h"
 #include "tests/material/sample_page.h"
 
 namespace brisk {

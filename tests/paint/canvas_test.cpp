@@ -1,4 +1,4 @@
-#include "render/canvas.h"
+#include "paint/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -106,33 +106,17 @@ TEST(PaintCanvas, strokes_a_round_rect_inside_its_box) {
   EXPECT_EQ(painting.surface.pixel(12, 20).alpha(), 0) << "the inside stays empty";
 }
 
-TEST(PaintCanvas, fills_a_path_by_its_outline) {
-  Painting painting(20, 20);
-  Path triangle;
-  triangle.moveTo({0, 0}).lineTo({20, 0}).lineTo({0, 20}).close();
-  painting.canvas.fillPath(triangle, kBlue);
-  EXPECT_EQ(painting.surface.pixel(3, 3), kBlue);
-  EXPECT_EQ(painting.surface.pixel(16, 16).alpha(), 0);
-}
-
-TEST(PaintCanvas, draws_a_path_circle_like_a_true_circle) {
-  Painting arcs(40, 40);
-  arcs.canvas.fillCircle({20, 20}, 15, kBlue);
-  Painting curves(40, 40);
-  curves.canvas.fillPath(Path().addCircle({20, 20}, 15), kBlue);
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) {
-      ASSERT_NEAR(arcs.surface.pixel(x, y).alpha(), curves.surface.pixel(x, y).alpha(), 8) << x << "," << y;
-    }
-  }
-}
-
-TEST(PaintCanvas, strokes_an_open_path) {
-  Painting painting(20, 20);
-  painting.canvas.strokePath(Path().moveTo({0, 10}).lineTo({20, 10}), 2, kRed);
-  EXPECT_EQ(painting.surface.pixel(10, 9), kRed);
-  EXPECT_EQ(painting.surface.pixel(10, 10), kRed);
-  EXPECT_EQ(painting.surface.pixel(10, 12).alpha(), 0);
+TEST(PaintCanvas, fills_a_circle_up_to_its_radius_and_no_further) {
+  Painting painting(40, 40, 2);
+  painting.canvas.fillCircle({20, 20}, 15, kBlue);
+  const auto at = [&](Point p) {
+    return painting.surface.pixel(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2));
+  };
+  EXPECT_EQ(at({20, 20}), kBlue) << "centre";
+  EXPECT_EQ(at({20, 5.5}), kBlue) << "just inside the top";
+  EXPECT_EQ(at({34.2, 20}), kBlue) << "just inside the right";
+  EXPECT_EQ(at({20, 35.6}).alpha(), 0) << "just outside the bottom";
+  EXPECT_EQ(at({8, 8}).alpha(), 0) << "the box's corner, outside the circle";
 }
 
 }  // namespace

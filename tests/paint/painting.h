@@ -1,30 +1,20 @@
 #pragma once
 
-#include <cairo.h>
-
-#include <memory>
-
-#include "render/canvas.h"
-#include "render/surface.h"
+#include "paint/canvas.h"
+#include "paint/surface.h"
 
 namespace brisk::test {
-
-struct CairoDeleter {
-  void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
-};
 
 /// An offscreen surface of a logical size at a device pixel ratio, with a canvas already scaled to it.
 struct Painting {
   Painting(int logicalWidth, int logicalHeight, double devicePixelRatio = 1.0)
       : surface(static_cast<int>(logicalWidth * devicePixelRatio),
                 static_cast<int>(logicalHeight * devicePixelRatio)),
-        cairo(cairo_create(surface.cairoSurface())),
-        canvas(cairo.get()) {
+        canvas(surface) {
     canvas.scale(devicePixelRatio);
   }
 
   Surface surface;
-  std::unique_ptr<cairo_t, CairoDeleter> cairo;
   Canvas canvas;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
 #include "tests/paint/painting.h"
 
 namespace brisk {

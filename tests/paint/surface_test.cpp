@@ -1,11 +1,12 @@
-#include "render/surface.h"
+#include "paint/surface.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "tests/paint/painting.h"
@@ -39,14 +40,12 @@ TEST(PaintSurface, reads_pixels_back_unpremultiplied) {
 TEST(PaintSurface, paints_into_lent_memory_and_reads_it_as_opaque) {
   constexpr int kWidth = 3;
   constexpr int kHeight = 2;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth);
+  constexpr int stride = kWidth * 4;
   // An XRGB window buffer: the top byte is whatever the host left there.
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * kHeight, 0);
   {
-    const Surface surface(pixels.data(), kWidth, kHeight, stride);
-    cairo_t* cairo = cairo_create(surface.cairoSurface());
-    Canvas(cairo).fillRect({1, 1, 1, 1}, Color(0xFF336699));
-    cairo_destroy(cairo);
+    Surface surface(pixels.data(), kWidth, kHeight, stride);
+    Canvas(surface).fillRect({1, 1, 1, 1}, Color(0xFF336699));
     EXPECT_EQ(surface.pixel(1, 1), Color(0xFF336699));
     EXPECT_EQ(surface.pixel(0, 0), Color(0xFF000000));
   }
@@ -67,33 +66,30 @@ TEST(PaintSurface, writes_a_png_that_reads_back_the_same) {
   const auto path = std::filesystem::path(BRISK_BINARY_DIR) / "paint_surface_round_trip.png";
   painting.surface.writePng(path.string());
 
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  ASSERT_EQ(cairo_image_surface_get_width(png), 5);
-  ASSERT_EQ(cairo_image_surface_get_height(png), 4);
-  const unsigned char* data = cairo_image_surface_get_data(png);
-  const int stride = cairo_image_surface_get_stride(png);
-  const unsigned char* own = cairo_image_surface_get_data(painting.surface.cairoSurface());
-  const int ownStride = cairo_image_surface_get_stride(painting.surface.cairoSurface());
+  const Surface png = Surface::readPng(path.string());
+  ASSERT_EQ(png.width(), 5);
+  ASSERT_EQ(png.height(), 4);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 5; ++x) {
-      EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x],
-                reinterpret_cast<const std::uint32_t*>(own + y * ownStride)[x])
-          << "at " << x << "," << y;
-    }
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(png.pixel(x, y), painting.surface.pixel(x, y)) << "at " << x << "," << y;
   }
-  cairo_surface_destroy(png);
   std::filesystem::remove(path);
 }
 
-TEST(PaintSurface, names_the_path_when_a_png_cannot_be_written) {
+TEST(PaintSurface, names_the_path_when_a_png_cannot_be_written_or_read) {
   const Surface surface(2, 2);
   const std::string path = "/nonexistent-folder/out.png";
-  try {
-    surface.writePng(path);
-    FAIL() << "writing into a missing folder succeeded";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"write", [&] { surface.writePng(path); }},
+      {"read", [&] { Surface::readPng(path); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    try {
+      operation();
+      ADD_FAILURE() << name << " of a file in a missing folder succeeded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << name << ": " << error.what();
+    }
   }
 }
 

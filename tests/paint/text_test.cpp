@@ -1,5 +1,3 @@
-#include "render/text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
+#include "paint/fonts.h"
+#include "paint/text_layout.h"
 #include "tests/paint/painting.h"
 
 namespace brisk {

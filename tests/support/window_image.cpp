@@ -1,6 +1,6 @@
 #include "tests/support/window_image.h"
 
-#include "render/surface.h"
+#include "paint/surface.h"
 
 namespace brisk::testing {
 

@@ -13,7 +13,7 @@
 #include "render/align.h"
 #include "render/background.h"
 #include "render/icon.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 #include "render/view_tree.h"
 
 int main(int argc, char** argv) {

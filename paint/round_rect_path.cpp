@@ -1,4 +1,4 @@
-#include "render/round_rect_path.h"
+#include "paint/round_rect_path.h"
 
 #include <cairo.h>
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace brisk {
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+struct CairoSurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const;
 };
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
 /// What a blurred mask depends on; its position does not matter, so one mask serves every frame.
 struct ShadowKey {
@@ -22,7 +22,7 @@ struct ShadowKey {
 };
 
 struct ShadowMask {
-  SurfacePtr surface;
+  CairoSurfacePtr surface;
   double padding;  // logical pixels of blur around the shape, on each side
 };
 

@@ -10,28 +10,8 @@ typedef struct _cairo cairo_t;
 
 namespace brisk {
 
+class Surface;
 class TextLayout;
-
-/// A shape made of lines and curves, in logical pixels.
-class Path {
- public:
-  Path& moveTo(Point p);
-  Path& lineTo(Point p);
-  Path& cubicTo(Point c1, Point c2, Point end);
-  Path& close();
-  Path& addRoundRect(const Rect& rect, double radius);
-  Path& addCircle(Point center, double radius);
-
-  enum class Verb { move, line, cubic, close };
-  struct Command {
-    Verb verb;
-    Point points[3];
-  };
-  const std::vector<Command>& commands() const { return _commands; }
-
- private:
-  std::vector<Command> _commands;
-};
 
 /// A blurred shadow cast by a box, as a CSS box shadow describes it (logical pixels).
 struct BoxShadow {
@@ -41,11 +21,15 @@ struct BoxShadow {
   double spreadRadius = 0;
 };
 
-/// Draws on a surface in logical pixels; the device pixel ratio is applied underneath.
+/// Draws on a surface in logical pixels; the device pixel ratio is applied underneath with scale().
 class Canvas {
  public:
-  /// Paints through `cairo`, which the caller owns and keeps alive.
-  explicit Canvas(cairo_t* cairo);
+  /// Starts painting `surface`, which must outlive the canvas. What was painted is in the surface's
+  /// pixels once the canvas is gone. Throws std::runtime_error when painting cannot start.
+  explicit Canvas(Surface& surface);
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas();
 
   void save();
   void restore();
@@ -64,8 +48,6 @@ class Canvas {
   /// Outlines `rect` with a line `width` thick that lies inside it, as a border does.
   void strokeRoundRect(const Rect& rect, double radius, double width, Color color);
   void fillCircle(Point center, double radius, Color color);
-  void fillPath(const Path& path, Color color);
-  void strokePath(const Path& path, double width, Color color);
   /// Paints the shadow of a rounded box (the box itself is not painted, and the shadow also lies under it,
   /// so paint the box on top). The blur is Gaussian with a standard deviation of half the blur radius.
   void drawShadow(const Rect& box, double radius, const BoxShadow& shadow);
@@ -75,8 +57,6 @@ class Canvas {
   /// Everything painted until endOpacity() is composited at `opacity` (0–1).
   void beginOpacity(double opacity);
   void endOpacity();
-
-  cairo_t* cairo() const { return _cairo; }
 
  private:
   cairo_t* _cairo;

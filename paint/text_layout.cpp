@@ -1,7 +1,6 @@
-#include "render/text.h"
+#include "paint/text_layout.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -9,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "render/canvas.h"
+#include "paint/canvas.h"
 
 namespace brisk {
 namespace {
@@ -130,27 +129,4 @@ void Canvas::drawText(const TextLayout& text, Point origin) {
   cairo_new_path(_cairo);  // drop the current point, so the next shape starts clean
 }
 
-bool fontFamilyAvailable(std::string_view family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  if (pattern == nullptr || objects == nullptr)
-    throw std::runtime_error("cannot query fontconfig: out of memory");
-  const std::string name(family);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-  const bool found = fonts != nullptr && fonts->nfont > 0;
-  if (fonts != nullptr) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return found;
-}
-
 }  // namespace brisk
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its configuration for the life of the process, and freeing it while Pango still holds
-// fonts is not allowed; every program that shapes text would otherwise fail the leak check at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif

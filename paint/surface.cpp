@@ -1,19 +1,20 @@
-#include "render/surface.h"
+#include "paint/surface.h"
 
 #include <cairo.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/assert.h"
 
 namespace brisk {
 namespace {
 
-cairo_surface_t* checked(cairo_surface_t* surface, const char* what) {
+cairo_surface_t* checked(cairo_surface_t* surface, const std::string& what) {
   const cairo_status_t status = cairo_surface_status(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    throw std::runtime_error(std::string(what) + ": " + cairo_status_to_string(status));
+    throw std::runtime_error(what + ": " + cairo_status_to_string(status));
   }
   return surface;
 }
@@ -21,22 +22,44 @@ cairo_surface_t* checked(cairo_surface_t* surface, const char* what) {
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : _surface(checked(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-                       "cannot create an offscreen surface")),
-      _width(width),
-      _height(height),
-      _ownsPixels(true) {}
+    : Surface(checked(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                      "cannot create an offscreen surface"),
+              true) {}
 
 Surface::Surface(std::uint8_t* pixels, int width, int height, int stride)
-    : _surface(
-          checked(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride),
-                  "cannot paint into the given pixel buffer")),
-      _width(width),
-      _height(height),
-      _ownsPixels(false) {}
+    : Surface(checked(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride),
+                      "cannot paint into the given pixel buffer"),
+              false) {}
+
+Surface::Surface(cairo_surface_t* surface, bool ownsPixels)
+    : _surface(surface),
+      _width(cairo_image_surface_get_width(surface)),
+      _height(cairo_image_surface_get_height(surface)),
+      _ownsPixels(ownsPixels) {}
+
+Surface Surface::readPng(const std::string& path) {
+  cairo_surface_t* image =
+      checked(cairo_image_surface_create_from_png(path.c_str()), "cannot read PNG " + path);
+  if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) return Surface(image, true);
+  // Opaque and grey images come in other formats; paint them onto 32 bits so pixel() reads them alike.
+  Surface converted(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+  cairo_t* cairo = cairo_create(converted._surface);
+  cairo_set_source_surface(cairo, image, 0, 0);
+  cairo_paint(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_destroy(image);
+  cairo_surface_flush(converted._surface);
+  return converted;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : _surface(std::exchange(other._surface, nullptr)),
+      _width(other._width),
+      _height(other._height),
+      _ownsPixels(other._ownsPixels) {}
 
 Surface::~Surface() {
-  cairo_surface_destroy(_surface);
+  if (_surface != nullptr) cairo_surface_destroy(_surface);
 }
 
 Color Surface::pixel(int x, int y) const {

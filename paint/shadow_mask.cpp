@@ -1,4 +1,6 @@
-#include "render/shadow_mask.h"
+#include "paint/shadow_mask.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/round_rect_path.h"
+#include "paint/round_rect_path.h"
 
 namespace brisk {
 namespace {
@@ -52,7 +54,7 @@ ShadowMask renderShadowMask(const ShadowKey& key) {
   const int width = static_cast<int>(std::ceil(key.width * key.scale)) + 2 * pad;
   const int height = static_cast<int>(std::ceil(key.height * key.scale)) + 2 * pad;
 
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(std::string("cannot create a shadow mask: ") +
                              cairo_status_to_string(cairo_surface_status(surface.get())));
@@ -112,6 +114,10 @@ class ShadowMaskCache {
 };
 
 }  // namespace
+
+void CairoSurfaceDeleter::operator()(cairo_surface_t* surface) const {
+  cairo_surface_destroy(surface);
+}
 
 const ShadowMask& cachedShadowMask(const ShadowKey& key) {
   thread_local ShadowMaskCache cache;

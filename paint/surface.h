@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/color.h"
@@ -10,14 +9,20 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace brisk {
 
-/// A 32-bit pixel buffer that the view tree paints into: memory a host lends (a window's back buffer),
-/// or memory the surface owns (offscreen). Width and height are device pixels.
+/// A 32-bit pixel buffer to paint into with a Canvas: memory a host lends (a window's back buffer), or
+/// memory the surface owns (offscreen). Width and height are device pixels.
 class Surface {
  public:
-  /// Owns a new buffer of `width` × `height` pixels, cleared to transparent black.
+  /// Owns a new buffer of `width` × `height` pixels, cleared to transparent black. Throws
+  /// std::runtime_error when it cannot be made.
   Surface(int width, int height);
   /// Paints into `pixels` (premultiplied 0xAARRGGBB words, rows `stride` bytes apart), owned by the caller.
+  /// Throws std::runtime_error when the stride is too small for the width.
   Surface(std::uint8_t* pixels, int width, int height, int stride);
+  /// Reads a PNG file into a surface of its own; throws std::runtime_error naming `path` when it cannot.
+  static Surface readPng(const std::string& path);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&&) = delete;
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
   ~Surface();
@@ -29,9 +34,11 @@ class Surface {
   Color pixel(int x, int y) const;
   /// Writes the buffer as a PNG; throws std::runtime_error when that fails.
   void writePng(const std::string& path) const;
-  cairo_surface_t* cairoSurface() const { return _surface; }
 
  private:
+  friend class Canvas;
+  Surface(cairo_surface_t* surface, bool ownsPixels);
+
   cairo_surface_t* _surface;
   int _width;
   int _height;

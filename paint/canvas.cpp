@@ -1,46 +1,24 @@
-#include "render/canvas.h"
+#include "paint/canvas.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <stdexcept>
+#include <string>
 
 #include "core/assert.h"
-#include "render/round_rect_path.h"
-#include "render/shadow_mask.h"
+#include "paint/round_rect_path.h"
+#include "paint/shadow_mask.h"
+#include "paint/surface.h"
 
 namespace brisk {
 namespace {
 
-// A quarter circle drawn as one cubic: control points this far along the tangents (of the radius).
-constexpr double kQuarterArcHandle = 0.5522847498;
-
 void setColor(cairo_t* cairo, Color color) {
   cairo_set_source_rgba(cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
                         color.alpha() / 255.0);
-}
-
-void replay(cairo_t* cairo, const Path& path) {
-  cairo_new_path(cairo);
-  for (const Path::Command& command : path.commands()) {
-    const Point* p = command.points;
-    switch (command.verb) {
-      case Path::Verb::move:
-        cairo_move_to(cairo, p[0].x, p[0].y);
-        break;
-      case Path::Verb::line:
-        cairo_line_to(cairo, p[0].x, p[0].y);
-        break;
-      case Path::Verb::cubic:
-        cairo_curve_to(cairo, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        break;
-      case Path::Verb::close:
-        cairo_close_path(cairo);
-        break;
-    }
-  }
 }
 
 // Corners grow with the spread, but a sharp corner stays sharp: below the spread distance, the growth is
@@ -60,57 +38,18 @@ double deviceScale(cairo_t* cairo) {
 
 }  // namespace
 
-// ---- Path
-// ---------------------------------------------------------------------------------------------------
-
-Path& Path::moveTo(Point p) {
-  _commands.push_back({Verb::move, {p}});
-  return *this;
+Canvas::Canvas(Surface& surface) : _cairo(cairo_create(surface._surface)) {
+  const cairo_status_t status = cairo_status(_cairo);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(_cairo);
+    throw std::runtime_error(std::string("cannot paint the surface: ") + cairo_status_to_string(status));
+  }
 }
 
-Path& Path::lineTo(Point p) {
-  _commands.push_back({Verb::line, {p}});
-  return *this;
-}
-
-Path& Path::cubicTo(Point c1, Point c2, Point end) {
-  _commands.push_back({Verb::cubic, {c1, c2, end}});
-  return *this;
-}
-
-Path& Path::close() {
-  _commands.push_back({Verb::close, {}});
-  return *this;
-}
-
-Path& Path::addRoundRect(const Rect& rect, double radius) {
-  const double r = clampedRadius(rect, radius);
-  const double h = r * kQuarterArcHandle;
-  const double left = rect.x;
-  const double top = rect.y;
-  const double right = rect.right();
-  const double bottom = rect.bottom();
-  moveTo({left + r, top});
-  lineTo({right - r, top});
-  cubicTo({right - r + h, top}, {right, top + r - h}, {right, top + r});
-  lineTo({right, bottom - r});
-  cubicTo({right, bottom - r + h}, {right - r + h, bottom}, {right - r, bottom});
-  lineTo({left + r, bottom});
-  cubicTo({left + r - h, bottom}, {left, bottom - r + h}, {left, bottom - r});
-  lineTo({left, top + r});
-  cubicTo({left, top + r - h}, {left + r - h, top}, {left + r, top});
-  return close();
-}
-
-Path& Path::addCircle(Point center, double radius) {
-  return addRoundRect({center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius);
-}
-
-// ---- Canvas
-// -------------------------------------------------------------------------------------------------
-
-Canvas::Canvas(cairo_t* cairo) : _cairo(cairo) {
-  BRISK_ASSERT(cairo != nullptr, "Pass a cairo_t created on the surface to paint, e.g. by cairo_create().");
+Canvas::~Canvas() {
+  cairo_surface_t* target = cairo_get_target(_cairo);
+  cairo_destroy(_cairo);
+  cairo_surface_flush(target);
 }
 
 void Canvas::save() {
@@ -180,19 +119,6 @@ void Canvas::fillCircle(Point center, double radius, Color color) {
   cairo_arc(_cairo, center.x, center.y, radius, 0, 2 * std::numbers::pi);
   setColor(_cairo, color);
   cairo_fill(_cairo);
-}
-
-void Canvas::fillPath(const Path& path, Color color) {
-  replay(_cairo, path);
-  setColor(_cairo, color);
-  cairo_fill(_cairo);
-}
-
-void Canvas::strokePath(const Path& path, double width, Color color) {
-  replay(_cairo, path);
-  setColor(_cairo, color);
-  cairo_set_line_width(_cairo, width);
-  cairo_stroke(_cairo);
 }
 
 void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow) {

@@ -1,26 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "core/color.h"
 #include "core/geometry.h"
+#include "paint/text_style.h"
 
 namespace brisk {
-
-/// How a run of text looks. Sizes are logical pixels.
-struct TextStyle {
-  std::string family = "sans-serif";
-  double size = 14;
-  /// Height of each line; 0 keeps the font's own.
-  double lineHeight = 0;
-  double letterSpacing = 0;
-  int weight = 400;
-  Color color{0xFF000000};
-
-  bool operator==(const TextStyle&) const = default;
-};
 
 /// One paragraph of shaped text, ready to measure and paint. Font rendering options are pinned
 /// (greyscale antialiasing, no hinting, unhinted metrics) so the same text gives the same pixels anywhere.
@@ -42,8 +28,5 @@ class TextLayout {
   struct Impl;
   std::unique_ptr<Impl> _impl;
 };
-
-/// True when fontconfig has a font of this family (not just a substitute).
-bool fontFamilyAvailable(std::string_view family);
 
 }  // namespace brisk

@@ -1,0 +1,33 @@
+#include "paint/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace brisk {
+
+bool fontFamilyAvailable(std::string_view family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (pattern == nullptr || objects == nullptr)
+    throw std::runtime_error("cannot query fontconfig: out of memory");
+  const std::string name(family);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  const bool found = fonts != nullptr && fonts->nfont > 0;
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace brisk
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its configuration for the life of the process, and freeing it while Pango still holds
+// fonts is not allowed; every program that shapes text would otherwise fail the leak check at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
