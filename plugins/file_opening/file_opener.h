@@ -24,8 +24,8 @@ class FileOpener {
   virtual OpenOutcome openFile(const std::filesystem::path& file) = 0;
 
   /// Opens a URI such as "https://…" or "mailto:…"; "file://" URIs go to openFile. Throws
-  /// std::invalid_argument when `uri` has no scheme or is not valid UTF-8, std::runtime_error when the
-  /// desktop cannot open it.
+  /// std::invalid_argument when `uri` has no scheme, is not valid UTF-8 or is a file URI whose host is
+  /// neither empty nor "localhost", std::runtime_error when the desktop cannot open it.
   virtual OpenOutcome openUri(std::string_view uri) = 0;
 
   /// The current implementation. Throws std::logic_error when none is installed.

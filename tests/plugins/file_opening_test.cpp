@@ -86,9 +86,17 @@ TEST_F(PluginsFileOpening, reports_a_cancelled_application_chooser) {
 
 TEST_F(PluginsFileOpening, a_portal_that_fails_is_an_error_and_does_not_fall_back) {
   startPortal("fail");
-  EXPECT_THROW(opener.openUri("https://example.org"), std::runtime_error);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(std::filesystem::exists(argvLog()));
+  // With no xdg-open to find, a fallback would fail at once with an error of its own.
+  const auto emptyBin = scratch() / "empty-bin";
+  std::filesystem::create_directories(emptyBin);
+  testing::ScopedEnvironment environment;
+  environment.set("PATH", emptyBin.string());
+  try {
+    (void)opener.openUri("https://example.org");
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "the desktop could not open https://example.org");
+  }
 }
 
 TEST_F(PluginsFileOpening, without_a_portal_it_starts_xdg_open_with_the_path_as_one_argument_and_no_shell) {
@@ -119,6 +127,28 @@ TEST_F(PluginsFileOpening, a_missing_file_fails_with_a_clear_error_before_anythi
   EXPECT_THROW(opener.openUri("file://" + missing.string()), std::runtime_error);
   EXPECT_TRUE(portal.calls().empty());
   EXPECT_FALSE(std::filesystem::exists(argvLog()));
+}
+
+TEST_F(PluginsFileOpening, file_uris_open_only_on_this_host) {
+  auto& portal = startPortal("answer");
+  const auto file = scratch() / "notes.txt";
+  testing::writeFile(file, "x");
+  for (const std::string host : {"", "localhost", "LocalHost"}) {
+    EXPECT_EQ(opener.openUri("file://" + host + file.string()), OpenOutcome::opened) << host;
+  }
+  EXPECT_EQ(portal.calls(),
+            std::vector<std::string>(3, "org.freedesktop.portal.OpenURI.OpenFile " + file.string()));
+
+  for (const std::string host : {"otherhost", "example.org", "127.0.0.1", "localhost.example.org"}) {
+    const std::string uri = "file://" + host + file.string();
+    try {
+      (void)opener.openUri(uri);
+      ADD_FAILURE() << uri << " was opened";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_THAT(error.what(), HasSubstr("\"" + uri + "\""));
+    }
+  }
+  EXPECT_EQ(portal.calls().size(), 3u);
 }
 
 TEST_F(PluginsFileOpening, text_that_is_not_a_uri_is_rejected) {

@@ -89,8 +89,14 @@ OpenOutcome PortalFileOpener::openUri(std::string_view uri) {
   portal::GCharPtr scheme(g_uri_parse_scheme(text.c_str()));
   if (!scheme) throw std::invalid_argument("\"" + text + "\" is not a URI: it has no scheme");
   if (g_ascii_strcasecmp(scheme.get(), "file") == 0) {
-    portal::GCharPtr path(g_filename_from_uri(text.c_str(), nullptr, nullptr));
+    gchar* host = nullptr;
+    portal::GCharPtr path(g_filename_from_uri(text.c_str(), &host, nullptr));
+    const portal::GCharPtr ownedHost(host);
     if (!path) throw std::invalid_argument("\"" + text + "\" is not a local file URI");
+    // The path names a file on that host, not here: opening the local file of that name would be wrong.
+    if (host != nullptr && g_ascii_strcasecmp(host, "localhost") != 0) {
+      throw std::invalid_argument("\"" + text + "\" names a file on another host");
+    }
     return openFile(path.get());
   }
   const portal::PortalCall call{
