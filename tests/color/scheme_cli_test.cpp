@@ -28,8 +28,16 @@ std::string readFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs the built tool with arguments (single-quoted for the shell) and an optional environment prefix.
-Outcome runScheme(const std::vector<std::string>& arguments, const std::string& environment = "COLORTERM=") {
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the built tool with arguments and an optional environment prefix. Its standard output is captured
+// unless `stdoutRedirection` sends it elsewhere (">/dev/full", ">&-" to close it).
+Outcome runScheme(const std::vector<std::string>& arguments,
+                  const std::string& environment = "COLORTERM=", const std::string& stdoutRedirection = "") {
   // ctest runs each case as its own process, in parallel: name the files after the case and the call.
   static int calls = 0;
   const std::string stem = std::string("brisk-scheme-") +
@@ -38,8 +46,9 @@ Outcome runScheme(const std::vector<std::string>& arguments, const std::string& 
   const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / (stem + ".out");
   const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / (stem + ".err");
   std::string command = "env " + environment + " '" BRISK_SCHEME_BINARY "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+  command += (stdoutRedirection.empty() ? " >" + shellQuoted(out.string()) : " " + stdoutRedirection) +
+             " 2>" + shellQuoted(err.string());
   const int raw = std::system(command.c_str());
   Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
   std::filesystem::remove(out);
@@ -68,6 +77,17 @@ TEST(ColorSchemeCli, bad_input_gives_one_line_naming_the_value_and_exit_status_2
       {{"673AB7", "--variant"}, "--variant"},
       {{"673AB7", "B3261E"}, "B3261E"},
       {{}, "seed"},
+      {{"673AB7", "--dark=false"}, "--dark=false"},
+      {{"673AB7", "--json=no"}, "--json=no"},
+      {{"--help=1"}, "--help=1"},
+      {{"673AB7", "--dark="}, "--dark="},
+      {{"673AB7", "--contrast", ""}, "''"},
+      {{"673AB7", "--contrast", "1e400"}, "1e400"},
+      {{"673AB7", "--contrast", "0x1p1"}, "0x1p1"},
+      // Control characters and stray bytes are shown escaped, never sent to the terminal as they are.
+      {{"line\nbreak"}, "'line\\nbreak'"},
+      {{"\x1b[2J\x1b]0;title\x07"}, "'\\x1b[2J\\x1b]0;title\\x07'"},
+      {{"673AB7", "--variant", "tab\tquote'back\\slash\xff"}, "'tab\\tquote\\'back\\\\slash\\xff'"},
   };
   for (const Case& c : cases) {
     const Outcome run = runScheme(c.arguments);
@@ -75,6 +95,51 @@ TEST(ColorSchemeCli, bad_input_gives_one_line_naming_the_value_and_exit_status_2
     EXPECT_TRUE(run.out.empty()) << c.named;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07\t\xff"), std::string::npos) << run.err;
+  }
+}
+
+TEST(ColorSchemeCli, contrast_takes_whatever_strtod_reads_as_a_number_from_minus_one_to_one) {
+  const struct {
+    std::string written;
+    std::string same;
+  } cases[] = {{"+0.5", "0.5"}, {".5", "0.5"}, {"1e-400", "0"}, {"-1", "-1.0"}, {"1", "1e0"}, {"-0", "0"}};
+  for (const auto& c : cases) {
+    const Outcome written = runScheme({"673AB7", "--json", "--contrast", c.written});
+    EXPECT_EQ(written.status, 0) << c.written << ": " << written.err;
+    EXPECT_EQ(written.out, runScheme({"673AB7", "--json", "--contrast", c.same}).out) << c.written;
+  }
+  EXPECT_NE(runScheme({"673AB7", "--json", "--contrast", "1"}).out,
+            runScheme({"673AB7", "--json", "--contrast", "0"}).out)
+      << "contrast must change the scheme for the cases above to mean anything";
+}
+
+TEST(ColorSchemeCli, a_lost_write_fails_with_one_line_and_a_usage_error_still_exits_2) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string redirection;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"#673AB7"},
+       ">/dev/full",
+       1,
+       "brisk-scheme: cannot write to standard output: No space left on device\n"},
+      {{"#673AB7", "--json"},
+       ">/dev/full",
+       1,
+       "brisk-scheme: cannot write to standard output: No space left on device\n"},
+      {{"--help"},
+       ">/dev/full",
+       1,
+       "brisk-scheme: cannot write to standard output: No space left on device\n"},
+      {{"#673AB7"}, ">&-", 1, "brisk-scheme: cannot write to standard output: Bad file descriptor\n"},
+      {{"purple"}, ">&-", 2, "brisk-scheme: not a colour: 'purple' (use #RRGGBB, RRGGBB or 0xAARRGGBB)\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = runScheme(c.arguments, "COLORTERM=", c.redirection);
+    EXPECT_EQ(run.status, c.status) << c.arguments.front() << " " << c.redirection;
+    EXPECT_EQ(run.err, c.message) << c.arguments.front() << " " << c.redirection;
   }
 }
 

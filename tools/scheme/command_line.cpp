@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace brisk::scheme_tool {
@@ -18,16 +20,39 @@ bool isHexDigits(std::string_view text, std::size_t count) {
   return text.size() == count && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
+/// Whatever strtod reads as a whole number in range: "+0.5", ".5" and "1e-400" (which underflows to 0)
+/// included. The tool never sets a locale, so the decimal point is always '.'.
 std::optional<double> parseContrast(std::string_view text) {
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  if (value < -1.0 || value > 1.0) return std::nullopt;
+  const std::string terminated(text);
+  char* end = nullptr;
+  const double value = std::strtod(terminated.c_str(), &end);
+  if (terminated.empty() || end != terminated.c_str() + terminated.size()) return std::nullopt;
+  if (!std::isfinite(value) || value < -1.0 || value > 1.0) return std::nullopt;
   return value;
 }
 
+/// `text` in single quotes, with control characters, non-ASCII bytes, backslashes and quotes escaped, so
+/// that a line break or an escape sequence in an argument cannot reach the terminal.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string result = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '\'') {
+      result += '\\';
+      result += c;
+    } else if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\t') {
+      result += "\\t";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      result += escaped;
+    } else {
+      result += c;
+    }
+  }
+  return result + "'";
 }
 
 }  // namespace
@@ -71,6 +96,8 @@ std::variant<Request, UsageError> parseCommandLine(std::span<const char* const> 
       if (i + 1 == arguments.size()) return UsageError{std::string(option) + " needs a value"};
       value = arguments[++i];
     }
+    const bool isFlag = option == "--help" || option == "--dark" || option == "--json";
+    if (isFlag && value) return UsageError{std::string(option) + " takes no value, not " + quoted(argument)};
 
     if (option == "--help") {
       request.help = true;

@@ -1,6 +1,9 @@
 // brisk-scheme: prints the colour scheme derived from a seed colour.
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <span>
 #include <string_view>
@@ -20,6 +23,18 @@ bool terminalHasTruecolor() {
   return value == "truecolor" || value == "24bit";
 }
 
+/// Flushes standard output. A full disk, a closed descriptor or any other lost write is one line on
+/// standard error and a failing status, so that scripts never take a cut-off scheme for a whole one.
+/// errno is cleared before printing starts, so what it holds here is the lost write's error.
+int finishOutput() {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_SUCCESS;
+  const int error = errno;
+  std::cerr << "brisk-scheme: cannot write to standard output: "
+            << (error != 0 ? std::strerror(error) : "write error") << '\n';
+  return EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,9 +45,10 @@ int main(int argc, char** argv) {
     return kUsageErrorStatus;
   }
   const auto& request = std::get<scheme_tool::Request>(parsed);
+  errno = 0;
   if (request.help) {
     std::cout << scheme_tool::kUsage;
-    return EXIT_SUCCESS;
+    return finishOutput();
   }
 
   const color::ColorScheme scheme = color::schemeFromSeed(request.seed, request.options);
@@ -41,5 +57,5 @@ int main(int argc, char** argv) {
   } else {
     scheme_tool::printTable(std::cout, scheme, terminalHasTruecolor());
   }
-  return EXIT_SUCCESS;
+  return finishOutput();
 }
