@@ -20,14 +20,13 @@ Argb argbFromHex(const std::string& hex) {
   return 0xff000000u | static_cast<Argb>(std::stoul(hex.substr(1), nullptr, 16));
 }
 
-nlohmann::json referenceVectors() {
-  std::ifstream file(BRISK_SOURCE_DIR "/../shared/colour-vectors.json");
-  EXPECT_TRUE(file) << "cannot open the shared colour vectors";
-  return nlohmann::json::parse(file);
-}
+// Reference schemes for six seeds (tonal spot, contrast 0, light and dark), kept beside the test.
+constexpr const char* kReferenceSchemes = BRISK_SOURCE_DIR "/tests/color/reference_schemes.json";
 
 TEST(ColorSchemeVectors, every_role_of_every_reference_scheme_matches_exactly) {
-  const nlohmann::json vectors = referenceVectors();
+  std::ifstream file(kReferenceSchemes);
+  ASSERT_TRUE(file) << "cannot open " << kReferenceSchemes;
+  const nlohmann::json vectors = nlohmann::json::parse(file);
   ASSERT_FALSE(vectors.empty());
   for (const nlohmann::json& vector : vectors) {
     const std::string seed = vector.at("seed");
