@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <utility>
 
 #include "core/inherited_view.h"
 
@@ -11,8 +11,6 @@ enum class Brightness { light, dark };
 /// What the platform says about how the user wants things shown.
 struct PlatformSettings {
   Brightness brightness = Brightness::light;
-  /// A BCP 47 tag such as "en-US".
-  std::string locale = "en-US";
   /// Factor the user applies to text sizes.
   double textScale = 1.0;
 

@@ -1,72 +1,47 @@
 #include "host/locale.h"
 
-#include <algorithm>
-#include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace brisk {
 namespace {
 
-bool allOf(std::string_view text, int (*predicate)(int)) {
-  return std::all_of(text.begin(), text.end(),
-                     [predicate](char c) { return predicate(static_cast<unsigned char>(c)) != 0; });
-}
+struct Category {
+  int id;
+  const char* variable;
+};
 
-std::string transformed(std::string_view text, int (*convert)(int)) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(convert(static_cast<unsigned char>(c)));
-  return result;
-}
+constexpr Category kCategories[] = {
+    {LC_CTYPE, "LC_CTYPE"},     {LC_NUMERIC, "LC_NUMERIC"},   {LC_TIME, "LC_TIME"},
+    {LC_COLLATE, "LC_COLLATE"}, {LC_MONETARY, "LC_MONETARY"}, {LC_MESSAGES, "LC_MESSAGES"},
+};
 
-std::string_view scriptFromModifier(std::string_view modifier) {
-  if (modifier == "latin") return "Latn";
-  if (modifier == "cyrillic") return "Cyrl";
+/// "NAME=value" for the variable that chooses `category`'s locale: LC_ALL, else LC_<category>, else LANG.
+std::string choosingVariable(const Category& category) {
+  for (const char* name : {"LC_ALL", category.variable, "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
+  }
   return {};
 }
 
 }  // namespace
 
-std::optional<std::string> localeTagFromPosix(std::string_view posix) {
-  if (posix.empty() || posix == "C" || posix == "POSIX" || posix.starts_with("C."))
-    return std::string(kDefaultLocale);
-
-  std::string_view modifier;
-  if (const auto at = posix.find('@'); at != std::string_view::npos) {
-    modifier = posix.substr(at + 1);
-    posix = posix.substr(0, at);
+void adoptUserLocale() {
+  if (std::setlocale(LC_ALL, "") != nullptr) return;
+  // The C library adopts all or nothing; find a category whose locale is missing to name it.
+  std::string culprit = "the environment";
+  for (const Category& category : kCategories) {
+    if (std::setlocale(category.id, "") == nullptr) {
+      culprit = choosingVariable(category);
+      break;
+    }
   }
-  if (const auto dot = posix.find('.'); dot != std::string_view::npos) posix = posix.substr(0, dot);
-  std::string_view territory;
-  if (const auto underscore = posix.find('_'); underscore != std::string_view::npos) {
-    territory = posix.substr(underscore + 1);
-    posix = posix.substr(0, underscore);
-  }
-  const std::string_view language = posix;
-
-  if (language.size() < 2 || language.size() > 3 || !allOf(language, std::isalpha)) return std::nullopt;
-  const bool territoryValid = territory.empty() ||
-                              (territory.size() == 2 && allOf(territory, std::isalpha)) ||
-                              (territory.size() == 3 && allOf(territory, std::isdigit));
-  if (!territoryValid) return std::nullopt;
-
-  std::string tag = transformed(language, std::tolower);
-  if (const std::string_view script = scriptFromModifier(modifier); !script.empty())
-    tag += "-" + std::string(script);
-  if (!territory.empty()) tag += "-" + transformed(territory, std::toupper);
-  return tag;
-}
-
-std::string localeFromEnvironment() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') continue;
-    if (auto tag = localeTagFromPosix(value)) return *tag;
-    std::fprintf(stderr, "brisk: %s=\"%s\" is not a locale name such as de_DE.UTF-8; using %s\n", variable,
-                 value, kDefaultLocale.data());
-    return std::string(kDefaultLocale);
-  }
-  return std::string(kDefaultLocale);
+  std::setlocale(LC_ALL, "C");
+  std::fprintf(stderr, "brisk: %s names a locale that is not installed; using the C locale\n",
+               culprit.c_str());
 }
 
 }  // namespace brisk

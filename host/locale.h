@@ -1,22 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace brisk {
 
-/// The locale assumed when the environment names none, or names "C" or "POSIX".
-inline constexpr std::string_view kDefaultLocale = "en-US";
-
-/// Converts a POSIX locale name, language[_TERRITORY][.codeset][@modifier] such as "de_DE.UTF-8", to a
-/// BCP 47 tag such as "de-DE". The codeset is dropped; the modifiers "latin" and "cyrillic" become a
-/// script subtag ("sr_RS@latin" → "sr-Latn-RS"), others are dropped. "C", "POSIX" and "" give
-/// kDefaultLocale. Returns nullopt when `posix` is not a locale name.
-std::optional<std::string> localeTagFromPosix(std::string_view posix);
-
-/// The user's locale as a BCP 47 tag, from the first non-empty of LC_ALL, LC_MESSAGES and LANG. A value
-/// that is not a locale name is reported on stderr in one line and kDefaultLocale is used.
-std::string localeFromEnvironment();
+/// Adopts the locale the user's environment names (LC_ALL, LC_CTYPE and the other LC_ variables, LANG)
+/// for the C library, as desktop programs do at start: character handling and the messages of the system
+/// and its libraries follow it. The toolkit's own texts and numbers do not depend on it. When the named
+/// locale is not installed, says so on stderr in one line and keeps the "C" locale. Call it once, first
+/// thing in the process, before any other thread starts.
+void adoptUserLocale();
 
 }  // namespace brisk

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/assert.h"
-#include "host/locale.h"
 #include "host/sdl/appearance_portal.h"
 #include "host/sdl/sdl_input.h"
+#include "host/sdl/window_title.h"
 #include "host/sdl/x_errors.h"
 
 namespace brisk {
@@ -69,7 +69,7 @@ void WindowHost::WindowDeleter::operator()(SDL_Window* window) const {
 WindowHost::WindowHost(Size logicalSize)
     : _window(openWindow(logicalSize)),
       _scale(windowScale(_window.get())),
-      _tree(_scheduler, logicalSize, _scale.devicePixelRatio, {.locale = localeFromEnvironment()}),
+      _tree(_scheduler, logicalSize, _scale.devicePixelRatio),
       _windowSurface(_window.get()),
       _brightnessEvent(SDL_RegisterEvents(1)) {
   gWindowHostExists = true;
@@ -79,10 +79,8 @@ WindowHost::WindowHost(Size logicalSize)
                       static_cast<int>(std::lround(logicalSize.height * _scale.devicePixelRatio)));
   }
   _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
-  _tree.onTitleChanged = [this](const std::string& title) {
-    SDL_SetWindowTitle(_window.get(), title.c_str());
-  };
-  SDL_SetWindowTitle(_window.get(), _tree.title().c_str());
+  _tree.onTitleChanged = [this](const std::string& title) { setWindowTitle(_window.get(), title); };
+  setWindowTitle(_window.get(), _tree.title());
   ViewTree::setCurrent(&_tree);
   SDL_ShowWindow(_window.get());
   askPortalForBrightness();

@@ -19,9 +19,9 @@ union SDL_Event;
 namespace brisk {
 
 /// A resizable desktop window, painted in software, with an event loop that sleeps until there is
-/// something to do. Its title follows ViewTree::title(). The platform settings come from the environment
-/// (locale) and the XDG desktop portal (dark or light), which is asked in the background so that
-/// start-up never waits for it. Only one window host may exist at a time.
+/// something to do. Its title follows ViewTree::title(). Dark or light comes from the XDG desktop portal,
+/// which is asked in the background so that start-up never waits for it. Only one window host may exist
+/// at a time.
 class WindowHost final : public Host {
  public:
   /// The size a window opens at, in logical pixels.

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "app/main.cpp"
 #include "core/find_state.h"
 #include "host/headless/headless_host.h"
+#include "host/locale.h"
 #include "node_lookup.h"
 #include "plugins/plugin_registration.h"
 
@@ -134,12 +138,28 @@ TEST_F(CounterAppTest, ADarkPlatformKeepsTheLightColours) {
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary) << "switching while running changes nothing either";
 }
 
-TEST_F(CounterAppTest, ANonEnglishLocaleKeepsTheEnglishTexts) {
-  host.setPlatformSettings({.locale = "de-DE"});
+// The process adopts the user's locale as the desktop program does, before anything is shown.
+TEST_F(CounterAppTest, UnderAGermanLocaleTheCountHasNoSeparatorsAndEveryTextStaysEnglish) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::optional<std::string> savedLocale = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  brisk::adoptUserLocale();
+  ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "de_DE.UTF-8") << "scripts/setup generates de_DE.UTF-8";
+
   start();
+  state().setState([&] { state()._pressCount = 1'000'000; });
+  host.pump();
+  EXPECT_EQ(shownCount(), "1000000");
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), kMessage), nullptr);
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
   EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Increment"), nullptr);
+
+  std::setlocale(LC_ALL, "C");
+  if (savedLocale) {
+    setenv("LC_ALL", savedLocale->c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST_F(CounterAppTest, APlugInThatFailsToRegisterIsNamedOnceAndTheScreenShowsAsUsual) {

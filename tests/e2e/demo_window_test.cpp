@@ -67,11 +67,13 @@ class DemoEndToEndTest : public ::testing::Test {
         << "the window outlived its process";
   }
 
-  /// The desktop the program runs on, with its preferences kept in a directory of the test's own.
+  /// The desktop the program runs on, with its preferences kept in a directory of the test's own and a
+  /// locale every machine has.
   std::vector<EnvironmentChange> desktop() const {
     const std::string home = ::testing::TempDir() + "e2e-home";
     std::filesystem::create_directories(home);
-    return {{"DISPLAY", server->display()},
+    return {{"LC_ALL", "C.UTF-8"},
+            {"DISPLAY", server->display()},
             {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
@@ -197,6 +199,38 @@ TEST_F(DemoEndToEndTest, WithoutAHomeItNamesThePreferencesPluginOnceAndStillCoun
             "`preferences` threw an error: no place for preferences: neither XDG_CONFIG_HOME nor HOME is an "
             "absolute path. The app may not function as expected until you remove this plugin from "
             "brisk.json\n");
+}
+
+TEST_F(DemoEndToEndTest, UnderAGermanLocaleItCountsWithoutSeparatorsAndSpeaksEnglish) {
+  std::vector<EnvironmentChange> environment = desktop();
+  environment.push_back({"LC_ALL", "de_DE.UTF-8"});
+  const unsigned long window = launch(environment);
+  EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kDemoTitle) + "\n");
+  CounterReference reference(kDemoWindowSize);
+  for (int i = 0; i < 3; ++i) click(window, CounterReference::buttonCentre(kDemoWindowSize));
+  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
+  reference.press(3);
+  expectCountMatches(window, reference);
+
+  testing::requestWindowClose(server->display(), window);
+  ASSERT_EQ(demo->waitForExit(20s), 0);
+  EXPECT_EQ(demo->standardError(), "") << "scripts/setup generates de_DE.UTF-8";
+}
+
+TEST_F(DemoEndToEndTest, ALocaleThatIsNotInstalledIsNamedInOneLineAndTheWindowStillCounts) {
+  std::vector<EnvironmentChange> environment = desktop();
+  environment.push_back({"LC_ALL", "zz_ZZ.UTF-8"});
+  const unsigned long window = launch(environment);
+  CounterReference reference(kDemoWindowSize);
+  click(window, CounterReference::buttonCentre(kDemoWindowSize));
+  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
+  reference.press(1);
+  expectCountMatches(window, reference);
+
+  testing::requestWindowClose(server->display(), window);
+  ASSERT_EQ(demo->waitForExit(20s), 0);
+  EXPECT_EQ(demo->standardError(),
+            "brisk: LC_ALL=zz_ZZ.UTF-8 names a locale that is not installed; using the C locale\n");
 }
 
 TEST_F(DemoEndToEndTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
