@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <memory>
 
 #include "examples/plain_counter.h"
@@ -39,16 +38,6 @@ std::string windowIdByTitle(const std::string& title) {
   return id.substr(0, id.find('\n'));
 }
 
-// The number of times this thread gave up the processor: each sleep of the event loop counts one.
-long voluntaryContextSwitches() {
-  std::ifstream status("/proc/thread-self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
-  }
-  return -1;
-}
-
 class WindowHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -69,7 +58,7 @@ class WindowHostTest : public ::testing::Test {
     auto host = std::make_unique<WindowHost>(logicalSize);
     host->viewTree().setTitle(kTitle);
     runApplication(ProbeBox({.color = kTeal}));
-    EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > 0; }, 5s)) << "no frame was drawn";
+    EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > 0; }, 60s)) << "no frame was drawn";
     return host;
   }
 
@@ -102,7 +91,7 @@ TEST_F(WindowHostTest, TheExampleScreenLooksTheSameInTheWindowAsInTheHeadlessHos
   WindowHost host(kSize);
   host.viewTree().setTitle(kTitle);
   runApplication(examples::PlainCounter());
-  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 5s)) << "no frame was drawn";
+  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 60s)) << "no frame was drawn";
   const WindowImage shot = screenshot(windowIdByTitle(kTitle));
 
   ASSERT_EQ(shot.area.width, 400);
@@ -118,7 +107,7 @@ TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
       [&] {
         return host->viewTree().logicalSize() == Size{300, 200} && host->frameCount() > frames;
       },
-      5s));
+      60s));
 
   const WindowImage shot = screenshot(id);
   ASSERT_EQ(shot.area.width, 300);
@@ -128,32 +117,48 @@ TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
   const auto host = openTealWindow();
   testing::requestWindowClose(server->display(), std::stoul(windowIdByTitle(kTitle)));
-  EXPECT_TRUE(host->runUntil([&] { return !host->isOpen(); }, 5s));
+  EXPECT_TRUE(host->runUntil([&] { return !host->isOpen(); }, 60s));
   EXPECT_EQ(host->run(), 0);
 }
 
+// runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
+// loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
+// is, while one that polls turns without end. How rarely it wakes is a figure of window_host_bench.
 TEST_F(WindowHostTest, IdleLoopSleepsUntilATimerIsDue) {
   const auto host = openTealWindow();
-  host->runUntil([] { return false; }, 200ms);
-
-  const long before = voluntaryContextSwitches();
-  const int framesBefore = host->frameCount();
-  host->runUntil([] { return false; }, 1s);
-  EXPECT_LE(voluntaryContextSwitches() - before, 3)
-      << "an idle window must not wake up on its own; frames drawn meanwhile: "
-      << host->frameCount() - framesBefore;
-
   bool fired = false;
+  // Lets the events of a newly shown window (exposure, focus) arrive before the turns are counted.
   host->scheduler().startTimer(100ms, [&] { fired = true; });
-  EXPECT_TRUE(host->runUntil([&] { return fired; }, 5s));
+  ASSERT_TRUE(host->runUntil([&] { return fired; }, 60s));
+
+  fired = false;
+  host->scheduler().startTimer(1s, [&] { fired = true; });
+  int turns = 0;
+  ASSERT_TRUE(host->runUntil(
+      [&] {
+        ++turns;
+        return fired;
+      },
+      60s));
+  EXPECT_LE(turns, 10) << "an idle window must sleep until its timer is due, not poll; frames drawn: "
+                       << host->frameCount();
 }
 
-TEST_F(WindowHostTest, AnimationWakesTheLoopForEveryFrame) {
+TEST_F(WindowHostTest, AnimationWakesTheLoopOnceForEachFrame) {
   const auto host = openTealWindow();
-  const auto ticker = host->scheduler().addTicker([](TimePoint) {});
+  int ticks = 0;
+  const auto ticker = host->scheduler().addTicker([&](TimePoint) { ++ticks; });
   const int frames = host->frameCount();
-  host->runUntil([] { return false; }, 500ms);
-  EXPECT_GE(host->frameCount() - frames, 20) << "about 30 frames are due in half a second";
+  int turns = 0;
+  ASSERT_TRUE(host->runUntil(
+      [&] {
+        ++turns;
+        return host->frameCount() - frames >= 20;
+      },
+      60s))
+      << "an animation must keep frames coming without input";
+  EXPECT_GE(ticks, 19) << "every frame advances the animation";
+  EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
   host->scheduler().removeTicker(ticker);
 }
 

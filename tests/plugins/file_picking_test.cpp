@@ -78,13 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{
                           "two_files_for_one", "answer", {"file:///a", "file:///b"}, "several files for one"},
                       BadAnswer{"uris_of_the_wrong_type", "malformed", {}, "without any file"},
-                      BadAnswer{"portal_leaves_mid_dialog", "vanish", {}, "left the bus before answering"},
-                      BadAnswer{"portal_never_replies",
-                                "silent",
-                                {},
-                                "no desktop portal answered org.freedesktop.portal.FileChooser.OpenFile "
-                                "within 500 ms"}),
+                      BadAnswer{"portal_leaves_mid_dialog", "vanish", {}, "left the bus before answering"}),
     [](const ::testing::TestParamInfo<BadAnswer>& param) { return param.param.name; });
+
+TEST_F(PluginsFilePicking, a_portal_that_never_replies_fails_the_call_after_the_reply_timeout) {
+  startPortal("silent");
+  PortalFilePicker impatient{kSilentPortalTimeout};
+  try {
+    (void)impatient.pickFiles({});
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "no desktop portal answered org.freedesktop.portal.FileChooser.OpenFile within 100 ms");
+  }
+}
 
 TEST_F(PluginsFilePicking, fails_at_once_when_no_portal_is_on_the_bus) {
   try {

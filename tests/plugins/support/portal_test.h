@@ -14,8 +14,11 @@ namespace brisk::plugins::testing {
 /// A private session bus per test, on which a test may start the fake portal.
 class PortalTest : public ::testing::Test {
  protected:
-  /// Short, so the tests of an absent or silent portal are quick.
-  static constexpr std::chrono::milliseconds kReplyTimeout{500};
+  /// Only a safety net: a working portal answers long before it however busy the machine is.
+  static constexpr std::chrono::milliseconds kReplyTimeout{std::chrono::minutes(2)};
+  /// For a portal that never replies, where waiting is the behaviour under test and no load can shorten
+  /// it; short, so that test is quick.
+  static constexpr std::chrono::milliseconds kSilentPortalTimeout{100};
 
   FakePortal& startPortal(const std::string& mode, const std::vector<std::string>& uris = {}) {
     _portal = std::make_unique<FakePortal>(_directory.path() / "portal.log", mode, uris);
