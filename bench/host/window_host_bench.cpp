@@ -46,7 +46,8 @@ std::unique_ptr<WindowHost> shownWindow() {
   return host;
 }
 
-// One iteration is one second of an idle window; the counter is its wake-ups per second (0 is the goal).
+// One iteration is one second of an idle window; the counter is its wake-ups per second. The floor is 1:
+// the wake-up at the end of the second that the benchmark itself asks for.
 void idleWindowWakeUps(benchmark::State& state) {
   const auto host = shownWindow();
   double wakeUps = 0;
