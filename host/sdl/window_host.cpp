@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/assert.h"
-#include "host/sdl/appearance_portal.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/window_title.h"
 #include "host/sdl/x_errors.h"
@@ -22,7 +21,7 @@ namespace {
 bool gWindowHostExists = false;
 
 bool environmentNamesADisplay() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+  for (const char* variable : {"DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
   }
@@ -53,6 +52,8 @@ int millisecondsUntil(TimePoint deadline, TimePoint now) {
 WindowHost::VideoSubsystem::VideoSubsystem() {
   BRISK_ASSERT(!gWindowHostExists, "Only one WindowHost may exist at a time. Destroy the first one.");
   ignoreWakeUpsToDestroyedWindows();
+  // Wayland has a host of its own; SDL_VIDEODRIVER in the environment still overrides this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw NoDisplayError(program_invocation_name);
   }
@@ -71,7 +72,8 @@ WindowHost::WindowHost(Size logicalSize)
       _scale(windowScale(_window.get())),
       _tree(_scheduler, logicalSize, _scale.devicePixelRatio),
       _windowSurface(_window.get()),
-      _brightnessEvent(SDL_RegisterEvents(1)) {
+      _brightnessEvent(SDL_RegisterEvents(1)),
+      _appearance(followPortalBrightness(_brightnessEvent)) {
   gWindowHostExists = true;
   if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
     SDL_SetWindowSize(_window.get(),
@@ -83,21 +85,21 @@ WindowHost::WindowHost(Size logicalSize)
   setWindowTitle(_window.get(), _tree.title());
   ViewTree::setCurrent(&_tree);
   SDL_ShowWindow(_window.get());
-  askPortalForBrightness();
 }
 
 WindowHost::~WindowHost() {
-  if (_portalReader.joinable()) _portalReader.join();
+  _appearance.reset();
   _tree.onTitleChanged = nullptr;
   gWindowHostExists = false;
 }
 
-void WindowHost::askPortalForBrightness() {
-  if (_brightnessEvent == static_cast<std::uint32_t>(-1)) return;
-  _portalReader = std::jthread([eventType = _brightnessEvent] {
-    if (readPortalBrightness() != Brightness::dark) return;
+std::unique_ptr<AppearancePortal> WindowHost::followPortalBrightness(std::uint32_t eventType) {
+  if (eventType == static_cast<std::uint32_t>(-1)) return nullptr;
+  // SDL_PushEvent may be called from any thread; the event carries the scheme in its code.
+  return std::make_unique<AppearancePortal>([eventType](Brightness brightness) {
     SDL_Event event{};
     event.type = eventType;
+    event.user.code = static_cast<Sint32>(brightness);
     SDL_PushEvent(&event);
   });
 }
@@ -162,7 +164,7 @@ void WindowHost::handle(const SDL_Event& event) {
     _open = false;
   } else if (event.type == _brightnessEvent) {
     PlatformSettings settings = _tree.platformSettings();
-    settings.brightness = Brightness::dark;
+    settings.brightness = static_cast<Brightness>(event.user.code);
     _tree.setPlatformSettings(std::move(settings));
   } else if (const auto pointer = pointerEventFromSdl(event, _scale.logicalPerUnit())) {
     _tree.dispatchPointer(*pointer);

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "core/geometry.h"
 #include "core/scheduler.h"
 #include "host/host.h"
+#include "host/linux/appearance_portal.h"
 #include "host/sdl/display_scale.h"
 #include "host/sdl/no_display_error.h"
 #include "host/sdl/window_surface.h"
@@ -20,8 +21,8 @@ namespace brisk {
 
 /// A resizable desktop window, painted in software, with an event loop that sleeps until there is
 /// something to do. Its title follows ViewTree::title(). Dark or light comes from the XDG desktop portal,
-/// which is asked in the background so that start-up never waits for it. Only one window host may exist
-/// at a time.
+/// which is asked in the background so that start-up never waits for it, and followed while the window is
+/// open. Only one window host may exist at a time.
 class WindowHost final : public Host {
  public:
   /// The size a window opens at, in logical pixels.
@@ -66,7 +67,7 @@ class WindowHost final : public Host {
   void handleWindowEvent(const SDL_Event& event);
   void drawFrame();
   Size logicalWindowSize() const;
-  void askPortalForBrightness();
+  static std::unique_ptr<AppearancePortal> followPortalBrightness(std::uint32_t eventType);
 
   VideoSubsystem _video;
   std::unique_ptr<SDL_Window, WindowDeleter> _window;
@@ -78,8 +79,8 @@ class WindowHost final : public Host {
   int _frameCount = 0;
   bool _open = true;
   std::uint32_t _brightnessEvent;
-  // Declared last so that it is joined before anything it could post to goes away.
-  std::jthread _portalReader;
+  // Declared last so that it stops before anything it could post to goes away.
+  std::unique_ptr<AppearancePortal> _appearance;
 };
 
 }  // namespace brisk

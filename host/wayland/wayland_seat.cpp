@@ -1,0 +1,169 @@
+#include "host/wayland/wayland_seat.h"
+
+#include <linux/input-event-codes.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+
+#include "host/wayland/wayland_connection.h"
+
+namespace brisk {
+
+struct PointerEvents {
+  static WaylandSeat& seat(void* data) { return *static_cast<WaylandSeat*>(data); }
+
+  static void enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                    wl_fixed_t y) {
+    WaylandSeat& self = seat(data);
+    self._pointerInside = surface == self._window;
+    if (!self._pointerInside) return;
+    self._buttonHeld = false;
+    self._cursor->show(serial, self._handlers.cursorScale());
+    self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    self.deliverPointer(PointerPhase::move);
+  }
+  static void leave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+    WaylandSeat& self = seat(data);
+    if (surface != self._window || !self._pointerInside) return;
+    self._pointerInside = false;
+    self._buttonHeld = false;
+    self.deliverPointer(PointerPhase::leave);
+  }
+  static void motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    WaylandSeat& self = seat(data);
+    if (!self._pointerInside) return;
+    self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    self.deliverPointer(PointerPhase::move);
+  }
+  static void button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                     std::uint32_t state) {
+    WaylandSeat& self = seat(data);
+    if (!self._pointerInside || button != BTN_LEFT) return;
+    self._buttonHeld = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    self.deliverPointer(self._buttonHeld ? PointerPhase::down : PointerPhase::up);
+  }
+  static void axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+  static void frame(void*, wl_pointer*) {}
+  static void axisSource(void*, wl_pointer*, std::uint32_t) {}
+  static void axisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+  static void axisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+  static void axisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+  static constexpr wl_pointer_listener kListener{enter, leave,      motion,   button,       axis,
+                                                 frame, axisSource, axisStop, axisDiscrete, axisValue120};
+};
+
+struct KeyboardEvents {
+  static WaylandSeat& seat(void* data) { return *static_cast<WaylandSeat*>(data); }
+
+  static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+    WaylandSeat& self = seat(data);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+      close(fd);
+      return;
+    }
+    const auto error = self._xkb.setKeymap(fd, size);
+    if (error && !self._keymapReported) {
+      std::fprintf(stderr, "brisk: the keyboard will not work: %s\n", error->c_str());
+      self._keymapReported = true;
+    }
+  }
+  static void enter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+    WaylandSeat& self = seat(data);
+    self._keyboardFocused = surface == self._window;
+  }
+  static void leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+    WaylandSeat& self = seat(data);
+    self._keyboardFocused = false;
+    self._repeat.stop();
+  }
+  static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                  std::uint32_t state) {
+    WaylandSeat& self = seat(data);
+    if (!self._keyboardFocused) return;
+    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    const auto event = self._xkb.keyEvent(key, pressed);
+    if (pressed && event) {
+      self._repeat.pressed(key, *event, self._xkb.repeats(key));
+    } else {
+      self._repeat.released(key);
+    }
+    if (event) self._handlers.key(*event);
+  }
+  static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                        std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+    seat(data)._xkb.setModifiers(depressed, latched, locked, group);
+  }
+  static void repeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+    seat(data)._repeat.setRate(rate, delay);
+  }
+
+  static constexpr wl_keyboard_listener kListener{keymap, enter, leave, key, modifiers, repeatInfo};
+};
+
+WaylandSeat::WaylandSeat(WaylandConnection& connection, wl_surface* window, Scheduler& scheduler,
+                         Handlers handlers)
+    : _connection(connection),
+      _window(window),
+      _handlers(std::move(handlers)),
+      _repeat(scheduler, [this](const KeyEvent& event) { _handlers.key(event); }) {
+  connection.onSeatChanged = [this] { updateDevices(); };
+  updateDevices();
+}
+
+WaylandSeat::~WaylandSeat() {
+  _connection.onSeatChanged = nullptr;
+  releasePointer(false);
+  releaseKeyboard();
+}
+
+void WaylandSeat::updateDevices() {
+  const std::uint32_t capabilities = _connection.seatCapabilities();
+  const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (hasPointer && _pointer == nullptr) {
+    _pointer = wl_seat_get_pointer(_connection.seat());
+    wl_pointer_add_listener(_pointer, &PointerEvents::kListener, this);
+    _cursor = std::make_unique<PointerCursor>(_connection, _pointer);
+  } else if (!hasPointer) {
+    releasePointer(true);
+  }
+  if (hasKeyboard && _keyboard == nullptr) {
+    _keyboard = wl_seat_get_keyboard(_connection.seat());
+    wl_keyboard_add_listener(_keyboard, &KeyboardEvents::kListener, this);
+  } else if (!hasKeyboard) {
+    releaseKeyboard();
+  }
+}
+
+void WaylandSeat::releasePointer(bool tellWindow) {
+  if (_pointer == nullptr) return;
+  if (_pointerInside && tellWindow) deliverPointer(PointerPhase::leave);
+  _pointerInside = false;
+  _cursor.reset();
+  if (wl_pointer_get_version(_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(_pointer);
+  } else {
+    wl_pointer_destroy(_pointer);
+  }
+  _pointer = nullptr;
+}
+
+void WaylandSeat::releaseKeyboard() {
+  if (_keyboard == nullptr) return;
+  _repeat.stop();
+  _keyboardFocused = false;
+  if (wl_keyboard_get_version(_keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    wl_keyboard_release(_keyboard);
+  } else {
+    wl_keyboard_destroy(_keyboard);
+  }
+  _keyboard = nullptr;
+}
+
+void WaylandSeat::deliverPointer(PointerPhase phase) {
+  _handlers.pointer({phase, _pointerPosition, _buttonHeld ? 1 : 0});
+}
+
+}  // namespace brisk

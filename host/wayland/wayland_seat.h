@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/scheduler.h"
+#include "host/wayland/key_repeat.h"
+#include "host/wayland/pointer_cursor.h"
+#include "host/wayland/xkb_keyboard.h"
+#include "render/input.h"
+
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_surface;
+
+namespace brisk {
+
+class WaylandConnection;
+
+/// The seat's pointer and keyboard, turned into the toolkit's events for one window. Events for other
+/// surfaces (the decorations' own) are left to their owners.
+class WaylandSeat {
+ public:
+  struct Handlers {
+    std::function<void(const PointerEvent&)> pointer;
+    std::function<void(const KeyEvent&)> key;
+    /// The window's scale, rounded up to a whole number, for the cursor's pixels.
+    std::function<int()> cursorScale;
+  };
+
+  /// Listens to the connection's seat, if it has one, on behalf of `window`.
+  WaylandSeat(WaylandConnection& connection, wl_surface* window, Scheduler& scheduler, Handlers handlers);
+  WaylandSeat(const WaylandSeat&) = delete;
+  WaylandSeat& operator=(const WaylandSeat&) = delete;
+  ~WaylandSeat();
+
+ private:
+  friend struct PointerEvents;
+  friend struct KeyboardEvents;
+
+  void updateDevices();
+  /// `tellWindow`: deliver a leave if the pointer was inside (not while going away).
+  void releasePointer(bool tellWindow);
+  void releaseKeyboard();
+  void deliverPointer(PointerPhase phase);
+
+  WaylandConnection& _connection;
+  wl_surface* _window;
+  Handlers _handlers;
+  wl_pointer* _pointer = nullptr;
+  std::unique_ptr<PointerCursor> _cursor;
+  bool _pointerInside = false;
+  bool _buttonHeld = false;
+  Point _pointerPosition;
+  wl_keyboard* _keyboard = nullptr;
+  bool _keyboardFocused = false;
+  bool _keymapReported = false;
+  XkbKeyboard _xkb;
+  KeyRepeat _repeat;
+};
+
+}  // namespace brisk

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/wayland/buffer_geometry.h"
+#include "host/wayland/surface_scale.h"
+
+struct libdecor;
+struct libdecor_configuration;
+struct libdecor_frame;
+struct wl_callback;
+struct wl_output;
+struct wl_surface;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+
+namespace brisk {
+
+class ShmBuffer;
+class WaylandConnection;
+
+/// A toplevel window: an xdg-shell toplevel made and decorated through libdecor, which takes the
+/// compositor's own decorations (xdg-decoration) where offered and draws its own otherwise, so that the
+/// window can be moved, resized and closed everywhere. It follows the compositor's configure events and
+/// its scale, and paces frames with frame callbacks.
+class WaylandWindow {
+ public:
+  struct Options {
+    /// The size it opens at when the compositor leaves that to the window, in logical pixels.
+    PixelSize size{800, 600};
+    /// The smallest size the user can make it, in logical pixels.
+    PixelSize minimumSize{320, 240};
+    /// The application's reverse-DNS id, which desktops match to its launcher entry.
+    std::string applicationId;
+    std::string title;
+  };
+
+  struct Handlers {
+    /// The compositor gave the window a (new) size or state; read size().
+    std::function<void()> configured;
+    /// The scale the window should be drawn at changed; read scale().
+    std::function<void()> scaleChanged;
+    /// The user asked to close the window.
+    std::function<void()> closeRequested;
+  };
+
+  /// Creates the window and waits until the compositor has configured it. Throws WaylandError when the
+  /// compositor cannot show it.
+  WaylandWindow(WaylandConnection& connection, Options options, Handlers handlers);
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
+  ~WaylandWindow();
+
+  wl_surface* surface() const { return _surface; }
+  /// The size the compositor configured, in logical pixels.
+  PixelSize size() const { return _size; }
+  SurfaceScale scale() const { return _scales.scale(); }
+  bool maximized() const { return _maximized; }
+  bool fullscreen() const { return _fullscreen; }
+
+  void setTitle(const std::string& title);
+
+  /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
+  /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.
+  bool waitingForFrame() const { return _frameCallback != nullptr; }
+  /// Shows `buffer`, drawn for `logicalSize` at `scale`, repainted in `damage` (buffer pixels), and asks
+  /// to be told when the compositor wants the next frame.
+  void present(ShmBuffer& buffer, std::span<const PixelRect> damage, SurfaceScale scale,
+               PixelSize logicalSize);
+  /// A libdecor error (the compositor cannot host its windows), once it has happened.
+  const std::optional<std::string>& failure() const { return _failure; }
+
+ private:
+  friend struct WindowEvents;
+
+  void configure(libdecor_frame* frame, libdecor_configuration* configuration);
+  void outputsChanged();
+  void applyGeometry(SurfaceScale scale, PixelSize logicalSize);
+
+  WaylandConnection& _connection;
+  Options _options;
+  Handlers _handlers;
+  wl_surface* _surface = nullptr;
+  wp_viewport* _viewport = nullptr;
+  wp_fractional_scale_v1* _fractionalScale = nullptr;
+  libdecor* _decor = nullptr;
+  libdecor_frame* _frame = nullptr;
+  wl_callback* _frameCallback = nullptr;
+  ScaleTracker _scales;
+  PixelSize _size;
+  PixelSize _floatingSize;
+  bool _configured = false;
+  bool _maximized = false;
+  bool _fullscreen = false;
+  std::optional<SurfaceScale> _committedScale;
+  PixelSize _committedSize;
+  std::optional<std::string> _failure;
+};
+
+}  // namespace brisk

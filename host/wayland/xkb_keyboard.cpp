@@ -1,0 +1,98 @@
+#include "host/wayland/xkb_keyboard.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace brisk {
+namespace {
+
+// Wayland key codes are Linux input codes; X keyboard codes start 8 higher.
+constexpr std::uint32_t kXkbCodeOffset = 8;
+
+std::optional<KeyCode> keyCodeFor(xkb_keysym_t symbol) {
+  switch (symbol) {
+    case XKB_KEY_Tab:
+    case XKB_KEY_ISO_Left_Tab:
+      return KeyCode::tab;
+    case XKB_KEY_Return:
+    case XKB_KEY_KP_Enter:
+      return KeyCode::enter;
+    case XKB_KEY_space:
+    case XKB_KEY_KP_Space:
+      return KeyCode::space;
+    case XKB_KEY_Escape:
+      return KeyCode::escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void XkbKeyboard::ContextUnref::operator()(xkb_context* context) const {
+  xkb_context_unref(context);
+}
+void XkbKeyboard::KeymapUnref::operator()(xkb_keymap* keymap) const {
+  xkb_keymap_unref(keymap);
+}
+void XkbKeyboard::StateUnref::operator()(xkb_state* state) const {
+  xkb_state_unref(state);
+}
+
+XkbKeyboard::XkbKeyboard() : _context(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+  if (!_context) throw std::runtime_error("could not start xkbcommon for the keyboard");
+}
+
+XkbKeyboard::~XkbKeyboard() = default;
+
+std::optional<std::string> XkbKeyboard::setKeymap(int fd, std::uint32_t size) {
+  // Since wl_seat 7 the file may only be mapped privately.
+  void* text = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  const int mapError = errno;
+  close(fd);
+  if (text == MAP_FAILED) return std::string("could not map the keymap: ") + std::strerror(mapError);
+  // The text usually ends in a NUL byte that is part of `size`.
+  const char* begin = static_cast<const char*>(text);
+  std::string copy(begin, strnlen(begin, size));
+  munmap(text, size);
+  return setKeymapText(copy);
+}
+
+std::optional<std::string> XkbKeyboard::setKeymapText(const std::string& text) {
+  xkb_keymap* keymap = xkb_keymap_new_from_string(_context.get(), text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+  if (keymap == nullptr) return std::string("the compositor's keymap does not compile");
+  xkb_state* state = xkb_state_new(keymap);
+  if (state == nullptr) {
+    xkb_keymap_unref(keymap);
+    return std::string("could not track the keyboard's state");
+  }
+  _keymap.reset(keymap);
+  _state.reset(state);
+  return std::nullopt;
+}
+
+void XkbKeyboard::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                               std::uint32_t group) {
+  if (_state) xkb_state_update_mask(_state.get(), depressed, latched, locked, 0, 0, group);
+}
+
+std::optional<KeyEvent> XkbKeyboard::keyEvent(std::uint32_t key, bool pressed) const {
+  if (!_state) return std::nullopt;
+  const auto code = keyCodeFor(xkb_state_key_get_one_sym(_state.get(), key + kXkbCodeOffset));
+  if (!code) return std::nullopt;
+  const bool shift =
+      xkb_state_mod_name_is_active(_state.get(), XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
+  return KeyEvent{*code, pressed, shift};
+}
+
+bool XkbKeyboard::repeats(std::uint32_t key) const {
+  return _keymap && xkb_keymap_key_repeats(_keymap.get(), key + kXkbCodeOffset) != 0;
+}
+
+}  // namespace brisk
