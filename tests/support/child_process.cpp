@@ -34,13 +34,20 @@ void appendAvailable(int fd, std::string& text) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment)
+    : ChildProcess(std::vector<std::string>{program}, environment) {}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
+                           const std::vector<EnvironmentChange>& environment) {
+  const std::string& program = arguments.at(0);
   std::vector<std::string> entries = changedEnvironment(environment);
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string programCopy = program;
-  char* argv[] = {programCopy.data(), nullptr};
+  std::vector<std::string> argumentCopies = arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : argumentCopies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   int out[2];
   int err[2];
@@ -52,7 +59,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<Environ
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   _startTime = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawnp(&_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

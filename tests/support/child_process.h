@@ -23,6 +23,8 @@ class ChildProcess {
   /// Starts `program` (a path) with this process's environment changed by `environment`. Throws
   /// std::runtime_error when it cannot be started.
   ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment);
+  /// The same with arguments: `argv[0]` is the program's path.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<EnvironmentChange>& environment);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();

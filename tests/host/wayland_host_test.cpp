@@ -1,0 +1,250 @@
+// The Wayland host in this process against a real compositor: weston nested in a private X server, whose
+// window shows the output and whose seat takes xdotool's input.
+
+#include "host/wayland/wayland_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <memory>
+
+#include "examples/plain_counter.h"
+#include "host/headless/headless_host.h"
+#include "tests/host/fake_settings_portal.h"
+#include "tests/host/probe_box.h"
+#include "tests/support/nested_weston.h"
+#include "tests/support/test_desktop.h"
+#include "tests/support/x_connection.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::commandOutput;
+using testing::NestedWeston;
+using testing::Probe;
+using testing::ProbeBox;
+using testing::WindowImage;
+using testing::XConnection;
+
+constexpr Color kTeal{0xFF2080C0};
+constexpr PixelSize kOutput{800, 600};
+// weston draws the cursor into its output; resting in the bottom-left corner it covers only what lies
+// below this row.
+constexpr int kRowsClearOfCursor = kOutput.height - 8;
+
+long voluntaryContextSwitches() {
+  std::ifstream status("/proc/thread-self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return -1;
+}
+
+std::unique_ptr<WaylandHost> openHost() {
+  auto connection = WaylandConnection::connectToNamedDisplay();
+  if (!connection) throw std::runtime_error("no compositor at WAYLAND_DISPLAY");
+  return std::make_unique<WaylandHost>(std::move(connection),
+                                       WaylandHostOptions{.applicationId = "dev.brisk.test"});
+}
+
+class WaylandHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<testing::XvfbServer>();
+    bus = std::make_unique<testing::SessionBus>();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
+    weston = std::make_unique<NestedWeston>(server->display(), NestedWeston::Options{});
+    weston->becomeClient();
+  }
+  static void TearDownTestSuite() {
+    weston.reset();
+    bus.reset();
+    server.reset();
+  }
+
+  void SetUp() override { xdotool("mousemove --window " + std::to_string(weston->window()) + " 0 599"); }
+
+  /// Opens a host showing `root` and runs its loop until the first frame is out.
+  static std::unique_ptr<WaylandHost> openShowing(Child root) {
+    auto host = openHost();
+    runApplication(std::move(root));
+    EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > 0; }, 10s)) << "no frame was drawn";
+    return host;
+  }
+
+  /// Runs `host` until the output's top rows equal `reference`'s (bounded); returns how many differ.
+  static int differenceAfterSettling(WaylandHost& host, const Surface& reference) {
+    XConnection x(server->display());
+    int differing = -1;
+    host.runUntil(
+        [&] {
+          const auto shot = x.capture(weston->window(), {0, 0, kOutput.width, kRowsClearOfCursor});
+          differing = shot ? testing::differingPixels(*shot, reference) : -1;
+          return differing == 0;
+        },
+        10s);
+    return differing;
+  }
+
+  static std::string xdotool(const std::string& arguments) {
+    return commandOutput("DISPLAY=" + server->display() + " timeout 10 xdotool " + arguments);
+  }
+
+  static inline std::unique_ptr<testing::XvfbServer> server;
+  static inline std::unique_ptr<testing::SessionBus> bus;
+  static inline std::unique_ptr<NestedWeston> weston;
+};
+
+TEST_F(WaylandHostTest, PaintsTheRootViewAtTheSizeTheCompositorGives) {
+  const auto host = openShowing(ProbeBox({.color = kTeal}));
+  // The kiosk shell shows every window fullscreen.
+  EXPECT_EQ(host->viewTree().logicalSize(), (Size{800, 600}));
+  EXPECT_EQ(host->devicePixelRatio(), 1.0);
+
+  HeadlessHost reference({800, 600});
+  reference.viewTree().attach(ProbeBox({.color = kTeal}));
+  reference.pump();
+  EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
+}
+
+TEST_F(WaylandHostTest, TheExampleScreenLooksTheSameAsInTheHeadlessHost) {
+  HeadlessHost reference({800, 600});
+  reference.viewTree().attach(examples::PlainCounter());
+  reference.pump();
+
+  const auto host = openShowing(examples::PlainCounter());
+  EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
+}
+
+TEST_F(WaylandHostTest, PointerAndKeysFromTheSeatReachTheTree) {
+  Probe probe;
+  const auto host = openShowing(ProbeBox(
+      {.color = kTeal, .handlesPointer = true, .wantsHover = true, .focusable = true, .probe = &probe}));
+  const std::string window = std::to_string(weston->window());
+
+  // The compositor moves the pointer's focus when it next repaints, so a click only counts once it has.
+  xdotool("mousemove --window " + window + " 120 80");
+  ASSERT_TRUE(host->runUntil([&] { return !probe.hovered.empty(); }, 10s)) << "the pointer never entered";
+  xdotool("click 1");
+  ASSERT_TRUE(host->runUntil(
+      [&] { return !probe.pointer.empty() && probe.pointer.back().phase == PointerPhase::up; }, 10s));
+  const auto down = std::find_if(probe.pointer.begin(), probe.pointer.end(),
+                                 [](const PointerEvent& event) { return event.phase == PointerPhase::down; });
+  ASSERT_NE(down, probe.pointer.end());
+  EXPECT_EQ(down->position, (Point{120, 80})) << "surface coordinates are logical pixels";
+  EXPECT_EQ(down->buttons, 1);
+  EXPECT_EQ(probe.hovered, std::vector<bool>{true});
+
+  xdotool("key Tab");
+  ASSERT_TRUE(host->runUntil([&] { return !probe.focused.empty(); }, 10s)) << "Tab did not move the focus";
+  xdotool("key space");
+  ASSERT_TRUE(host->runUntil([&] { return probe.keys.size() >= 2; }, 10s));
+  EXPECT_EQ(probe.keys[0].key, KeyCode::space);
+  EXPECT_TRUE(probe.keys[0].pressed);
+  EXPECT_FALSE(probe.keys[1].pressed);
+}
+
+TEST_F(WaylandHostTest, AnIdleWindowSleepsUntilATimerIsDue) {
+  const auto host = openShowing(ProbeBox({.color = kTeal}));
+  host->runUntil([] { return false; }, 200ms);
+
+  const long before = voluntaryContextSwitches();
+  const int framesBefore = host->frameCount();
+  host->runUntil([] { return false; }, 1s);
+  EXPECT_LE(voluntaryContextSwitches() - before, 3)
+      << "an idle window must not wake up on its own; frames drawn meanwhile: "
+      << host->frameCount() - framesBefore;
+
+  bool fired = false;
+  host->scheduler().startTimer(100ms, [&] { fired = true; });
+  EXPECT_TRUE(host->runUntil([&] { return fired; }, 5s));
+}
+
+TEST_F(WaylandHostTest, AnimationFramesComeAsTheCompositorAsksForThemInReusedBuffers) {
+  const auto host = openShowing(ProbeBox({.color = kTeal}));
+  // Every frame repaints a corner, so every frame is presented.
+  const auto ticker = host->scheduler().addTicker([&](TimePoint) {
+    host->viewTree().addDamage({0, 0, 10, 10});
+  });
+  const int frames = host->frameCount();
+  host->runUntil([] { return false; }, 500ms);
+  host->scheduler().removeTicker(ticker);
+
+  // The compositor repaints at most 60 times a second, and never faster however idle the machine.
+  EXPECT_LE(host->frameCount() - frames, 45) << "frames were drawn without waiting for the compositor";
+  EXPECT_GE(host->frameCount() - frames, 2) << "the animation stalled";
+  EXPECT_LE(host->bufferCount(), BufferRing::kMaxBuffers);
+}
+
+TEST_F(WaylandHostTest, FollowsThePortalsColourSchemeWhileRunning) {
+  testing::FakeSettingsPortal portal(bus->address(), 1);
+  const auto host = openShowing(ProbeBox({.color = kTeal}));
+  const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
+
+  portal.announceOtherSetting();
+  portal.setColorScheme(2);
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
+  portal.setColorScheme(1);
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
+}
+
+TEST_F(WaylandHostTest, ACompositorThatGoesAwayEndsTheLoopWithOneLine) {
+  NestedWeston doomed(server->display(), {});
+  doomed.becomeClient();
+  const auto host = openShowing(ProbeBox({.color = kTeal}));
+  weston->becomeClient();
+
+  doomed.stop();
+  try {
+    host->runUntil([] { return false; }, 10s);
+    ADD_FAILURE() << "the loop went on without its compositor";
+  } catch (const WaylandError& error) {
+    const std::string message = error.what();
+    EXPECT_TRUE(message.starts_with("lost the connection to the Wayland compositor (brisk-test)")) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+TEST(WaylandConnection, NoCompositorIsNamedOrAnswersWhenTheVariableSaysNothingUseful) {
+  const char* saved = getenv("WAYLAND_DISPLAY");
+  const std::string previous = saved != nullptr ? saved : "";
+  for (const char* value : {static_cast<const char*>(nullptr), "", "brisk-no-such-socket"}) {
+    if (value == nullptr) {
+      unsetenv("WAYLAND_DISPLAY");
+    } else {
+      setenv("WAYLAND_DISPLAY", value, 1);
+    }
+    EXPECT_EQ(WaylandConnection::connectToNamedDisplay(), nullptr) << (value ? value : "unset");
+  }
+  setenv("WAYLAND_DISPLAY", previous.c_str(), 1);
+}
+
+class WaylandHostAtScaleTwoTest : public WaylandHostTest {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<testing::XvfbServer>();
+    bus = std::make_unique<testing::SessionBus>();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
+    weston = std::make_unique<NestedWeston>(server->display(),
+                                            NestedWeston::Options{.width = 400, .height = 300, .scale = 2});
+    weston->becomeClient();
+  }
+};
+
+TEST_F(WaylandHostAtScaleTwoTest, DrawsEveryDevicePixelAsTheHeadlessHostDoesAtPixelRatioTwo) {
+  HeadlessHost reference({400, 300}, 2.0);
+  reference.viewTree().attach(examples::PlainCounter());
+  reference.pump();
+
+  const auto host = openShowing(examples::PlainCounter());
+  EXPECT_EQ(host->devicePixelRatio(), 2.0);
+  EXPECT_EQ(host->viewTree().logicalSize(), (Size{400, 300}));
+  EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
+}
+
+}  // namespace
+}  // namespace brisk

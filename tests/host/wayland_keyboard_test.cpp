@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/scheduler.h"
+#include "host/wayland/key_repeat.h"
+#include "host/wayland/xkb_keyboard.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A keymap as a compositor sends it, cut down to the keys that matter here. The key at Linux code 31
+// (where QWERTY has S) types Tab, as a user's own layout might make it.
+constexpr char kKeymap[] = R"(xkb_keymap {
+  xkb_keycodes "test" {
+    minimum = 8; maximum = 255;
+    <ESC> = 9; <TAB> = 23; <RTRN> = 36; <AC01> = 38; <AC02> = 39; <LFSH> = 50; <SPCE> = 65; <KPEN> = 104;
+  };
+  xkb_types "test" {
+    type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; };
+    type "TWO_LEVEL" { modifiers = Shift; map[Shift] = Level2;
+                       level_name[Level1] = "Base"; level_name[Level2] = "Shift"; };
+  };
+  xkb_compatibility "test" { interpret Shift_L { action = SetMods(modifiers = Shift); }; };
+  xkb_symbols "test" {
+    key <ESC> { [ Escape ] };
+    key <TAB> { type = "TWO_LEVEL", [ Tab, ISO_Left_Tab ] };
+    key <RTRN> { [ Return ] };
+    key <AC01> { type = "TWO_LEVEL", [ a, A ] };
+    key <AC02> { [ Tab ] };
+    key <LFSH> { [ Shift_L ] };
+    key <SPCE> { [ space ] };
+    key <KPEN> { [ KP_Enter ] };
+    modifier_map Shift { <LFSH> };
+  };
+};
+)";
+
+// Linux input codes, as wl_keyboard.key sends them.
+constexpr std::uint32_t kEscape = 1;
+constexpr std::uint32_t kTab = 15;
+constexpr std::uint32_t kEnter = 28;
+constexpr std::uint32_t kA = 30;
+constexpr std::uint32_t kS = 31;
+constexpr std::uint32_t kSpace = 57;
+constexpr std::uint32_t kKeypadEnter = 96;
+constexpr std::uint32_t kShiftMask = 1;
+
+// The keymap in a sealed memory file, the way the compositor hands it over.
+int keymapFile(const std::string& text) {
+  const int fd = memfd_create("keymap", MFD_CLOEXEC);
+  const auto size = static_cast<ssize_t>(text.size() + 1);
+  EXPECT_EQ(write(fd, text.c_str(), static_cast<std::size_t>(size)), size);
+  return fd;
+}
+
+TEST(XkbKeyboard, TheCompositorsKeymapDecidesWhichKeysBecomeEvents) {
+  XkbKeyboard keyboard;
+  EXPECT_FALSE(keyboard.keyEvent(kTab, true)) << "no keymap yet";
+  ASSERT_EQ(keyboard.setKeymap(keymapFile(kKeymap), sizeof kKeymap), std::nullopt);
+
+  struct Case {
+    std::uint32_t key;
+    bool shift;
+    std::optional<KeyEvent> event;
+  };
+  for (const Case& c : {
+           Case{kTab, false, KeyEvent{KeyCode::tab, true, false}},
+           Case{kTab, true, KeyEvent{KeyCode::tab, true, true}},  // ISO_Left_Tab
+           Case{kS, false, KeyEvent{KeyCode::tab, true, false}},
+           Case{kEnter, false, KeyEvent{KeyCode::enter, true, false}},
+           Case{kKeypadEnter, false, KeyEvent{KeyCode::enter, true, false}},
+           Case{kSpace, false, KeyEvent{KeyCode::space, true, false}},
+           Case{kEscape, false, KeyEvent{KeyCode::escape, true, false}},
+           Case{kA, false, std::nullopt},
+           Case{kA, true, std::nullopt},
+       }) {
+    SCOPED_TRACE(::testing::Message() << "key " << c.key << (c.shift ? " with Shift" : ""));
+    keyboard.setModifiers(c.shift ? kShiftMask : 0, 0, 0, 0);
+    const auto event = keyboard.keyEvent(c.key, true);
+    EXPECT_EQ(event.has_value(), c.event.has_value());
+    if (event && c.event) {
+      EXPECT_EQ(event->key, c.event->key);
+      EXPECT_EQ(event->shift, c.event->shift);
+      EXPECT_TRUE(event->pressed);
+      EXPECT_FALSE(keyboard.keyEvent(c.key, false)->pressed);
+    }
+  }
+}
+
+TEST(XkbKeyboard, AKeymapThatDoesNotCompileIsReportedAndTheOldOneStays) {
+  XkbKeyboard keyboard;
+  ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
+  EXPECT_TRUE(keyboard.setKeymapText("xkb_keymap { nonsense"));
+  EXPECT_TRUE(keyboard.setKeymap(-1, 100)) << "a file that cannot be mapped";
+  ASSERT_TRUE(keyboard.keyEvent(kTab, true));
+  EXPECT_EQ(keyboard.keyEvent(kTab, true)->key, KeyCode::tab);
+}
+
+struct ManualClock {
+  TimePoint now{std::chrono::hours(1)};
+};
+
+class KeyRepeatTest : public ::testing::Test {
+ protected:
+  /// Moves the clock to `time` after the start, running the timers that come due on the way.
+  void advanceTo(Duration time) {
+    clock.now = TimePoint{std::chrono::hours(1)} + time;
+    scheduler.runDueTimers();
+  }
+
+  ManualClock clock;
+  Scheduler scheduler{[this] { return clock.now; }};
+  std::vector<KeyEvent> repeated;
+  KeyRepeat repeat{scheduler, [this](const KeyEvent& event) { repeated.push_back(event); }};
+};
+
+TEST_F(KeyRepeatTest, HeldTabRepeatsAtTheCompositorsRateAfterItsDelayUntilReleased) {
+  repeat.setRate(25, 600);  // every 40 ms after 600 ms
+  repeat.pressed(kTab, {KeyCode::tab, true, true}, true);
+  advanceTo(599ms);
+  EXPECT_TRUE(repeated.empty());
+  advanceTo(600ms);
+  ASSERT_EQ(repeated.size(), 1u);
+  EXPECT_TRUE(repeated[0].shift) << "Shift+Tab repeats as Shift+Tab";
+  advanceTo(639ms);
+  EXPECT_EQ(repeated.size(), 1u);
+  advanceTo(640ms);
+  EXPECT_EQ(repeated.size(), 2u);
+  advanceTo(680ms);
+  EXPECT_EQ(repeated.size(), 3u);
+
+  repeat.released(kTab);
+  advanceTo(2s);
+  EXPECT_EQ(repeated.size(), 3u);
+  EXPECT_FALSE(scheduler.nextTimerDeadline()) << "a released key leaves no timer to wake the loop";
+}
+
+TEST_F(KeyRepeatTest, OnlyTabRepeatsAndOnlyWhileNothingElseStopsIt) {
+  struct Case {
+    const char* what;
+    std::uint32_t key;
+    KeyCode code;
+    bool repeatable;
+    int rate;
+    std::function<void(KeyRepeat&)> then;
+  };
+  const auto nothing = [](KeyRepeat&) {};
+  for (const Case& c : {
+           Case{"Space would press the button again", kSpace, KeyCode::space, true, 25, nothing},
+           Case{"Enter likewise", kEnter, KeyCode::enter, true, 25, nothing},
+           Case{"the keymap says no", kTab, KeyCode::tab, false, 25, nothing},
+           Case{"the compositor turned repeat off", kTab, KeyCode::tab, true, 0, nothing},
+           Case{"focus left the window", kTab, KeyCode::tab, true, 25, [](KeyRepeat& r) { r.stop(); }},
+           Case{"another key went down", kTab, KeyCode::tab, true, 25,
+                [](KeyRepeat& r) {
+                  r.pressed(kA, {KeyCode::other, true, false}, true);
+                }},
+       }) {
+    SCOPED_TRACE(c.what);
+    repeated.clear();
+    repeat.setRate(c.rate, 100);
+    repeat.pressed(c.key, {c.code, true, false}, c.repeatable);
+    c.then(repeat);
+    advanceTo(std::chrono::hours(1));
+    EXPECT_TRUE(repeated.empty());
+    repeat.stop();
+  }
+}
+
+}  // namespace
+}  // namespace brisk
