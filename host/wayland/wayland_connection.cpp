@@ -66,6 +66,9 @@ struct SeatEvents {
 std::unique_ptr<WaylandConnection> WaylandConnection::connectToNamedDisplay() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (name == nullptr || *name == '\0') return nullptr;
+  // A relative name lives in XDG_RUNTIME_DIR; without one, libwayland would print a line of its own.
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  if (*name != '/' && (runtimeDir == nullptr || *runtimeDir == '\0')) return nullptr;
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return nullptr;
   return std::make_unique<WaylandConnection>(display, name);

@@ -7,6 +7,7 @@
 
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
+#include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -160,6 +161,19 @@ TEST_F(WindowHostTest, AnimationWakesTheLoopOnceForEachFrame) {
   EXPECT_GE(ticks, 19) << "every frame advances the animation";
   EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
   host->scheduler().removeTicker(ticker);
+}
+
+TEST_F(WindowHostTest, FollowsThePortalsColourSchemeWhileRunning) {
+  testing::FakeSettingsPortal portal(bus->address(), 1);
+  const auto host = openTealWindow();
+  const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
+
+  portal.announceOtherSetting();
+  portal.setColorScheme(2);
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
+  portal.setColorScheme(1);
+  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
 }
 
 TEST_F(WindowHostTest, XftDpiSetsThePixelRatioAndTheWindowKeepsItsLogicalSize) {

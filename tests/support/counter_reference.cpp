@@ -14,8 +14,10 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-CounterReference::CounterReference(Size logicalSize)
-    : _logicalSize(logicalSize), _host(std::make_unique<HeadlessHost>(logicalSize, 1.0)) {
+CounterReference::CounterReference(Size logicalSize, double devicePixelRatio)
+    : _logicalSize(logicalSize),
+      _devicePixelRatio(devicePixelRatio),
+      _host(std::make_unique<HeadlessHost>(logicalSize, devicePixelRatio)) {
   app::main();
   _host->pump();
   _host->hover(restingPoint(_logicalSize));
@@ -35,10 +37,11 @@ void CounterReference::press(int count) {
 PixelArea CounterReference::countArea() const {
   const Surface& pixels = _host->surface();
   const Point resting = restingPoint(_logicalSize);
-  const Color page = pixels.pixel(static_cast<int>(resting.x), static_cast<int>(resting.y));
+  const double ratio = _devicePixelRatio;
+  const Color page = pixels.pixel(static_cast<int>(resting.x * ratio), static_cast<int>(resting.y * ratio));
   // Below the app bar and above the button, text is the only thing that is not page colour.
-  const int top = kAppBarHeight;
-  const int bottom = pixels.height() - 80;
+  const int top = static_cast<int>(kAppBarHeight * ratio);
+  const int bottom = pixels.height() - static_cast<int>(80 * ratio);
   int lastInkRow = -1;
   int firstInkRowOfLastLine = -1;
   for (int y = top; y < bottom; ++y) {
@@ -49,8 +52,9 @@ PixelArea CounterReference::countArea() const {
     lastInkRow = y;
   }
   if (lastInkRow < 0) throw std::logic_error("the reference page shows no text; did the application start?");
-  const int areaTop = std::max(top, firstInkRowOfLastLine - kMargin);
-  const int areaBottom = std::min(bottom, lastInkRow + 1 + kMargin);
+  const int margin = static_cast<int>(kMargin * ratio);
+  const int areaTop = std::max(top, firstInkRowOfLastLine - margin);
+  const int areaBottom = std::min(bottom, lastInkRow + 1 + margin);
   return {0, areaTop, pixels.width(), areaBottom - areaTop};
 }
 

@@ -22,12 +22,13 @@ inline constexpr Color kDemoAppBarColor{0xFFD3BCFD};
 inline constexpr Color kDemoPageColor{0xFFFEF7FF};
 inline constexpr Color kDemoButtonColor{0xFFEBDDFF};
 
-/// The counter application's own code rendered by the headless host at pixel ratio 1: what the real window
-/// must show after the same presses. Only one may exist at a time (it owns the current view tree).
+/// The counter application's own code rendered by the headless host: what the real window must show after
+/// the same presses. Only one may exist at a time (it owns the current view tree).
 class CounterReference {
  public:
-  /// Starts the application in a window-less host of `logicalSize` (logical pixels).
-  explicit CounterReference(Size logicalSize = {800, 600});
+  /// Starts the application in a window-less host of `logicalSize` (logical pixels) at
+  /// `devicePixelRatio` device pixels per logical pixel.
+  explicit CounterReference(Size logicalSize = {800, 600}, double devicePixelRatio = 1.0);
   ~CounterReference();
 
   /// Taps the floating action button `count` times, moves the pointer off it and lets a second pass, so
@@ -37,7 +38,7 @@ class CounterReference {
   int pressCount() const { return _pressCount; }
 
   /// The rows that hold the count (the lowest line of text in the page body), the full window width, with
-  /// a few pixels of margin.
+  /// a few pixels of margin; device pixels.
   PixelArea countArea() const;
   const Surface& surface() const;
 
@@ -50,6 +51,7 @@ class CounterReference {
 
  private:
   Size _logicalSize;
+  double _devicePixelRatio;
   std::unique_ptr<HeadlessHost> _host;
   int _pressCount = 0;
 };
