@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "host/wayland/buffer_geometry.h"
-#include "render/surface.h"
+#include "paint/surface.h"
 
 struct wl_buffer;
 struct wl_shm;

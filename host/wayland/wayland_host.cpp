@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/assert.h"
-#include "host/locale.h"
 
 namespace brisk {
 namespace {
@@ -41,8 +40,7 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
               {.configured = [this] { _geometryChanged = true; },
                .scaleChanged = [this] { _geometryChanged = true; },
                .closeRequested = [this] { _open = false; }}),
-      _tree(_scheduler, logical(_window.size()), _window.scale().devicePixelRatio(),
-            {.locale = localeFromEnvironment()}),
+      _tree(_scheduler, logical(_window.size()), _window.scale().devicePixelRatio()),
       _seat(*_connection, _window.surface(), _scheduler,
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },

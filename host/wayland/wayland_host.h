@@ -33,8 +33,8 @@ struct WaylandHostOptions {
 /// compositor reads directly. Frames come when the compositor asks for them (so a hidden window draws
 /// nothing) and an idle window sleeps without wake-ups. Text and edges are drawn at the scale the
 /// compositor asks for, fractional ones included where it offers them. Its title follows
-/// ViewTree::title(); the platform settings come from the environment (locale) and the XDG desktop portal
-/// (dark or light, followed while running). Only one window host may exist at a time.
+/// ViewTree::title(); dark or light comes from the XDG desktop portal, asked in the background and followed
+/// while running. Only one window host may exist at a time.
 class WaylandHost final : public Host {
  public:
   /// Opens the window on `connection`. Throws WaylandError when the compositor cannot show it.
@@ -57,6 +57,9 @@ class WaylandHost final : public Host {
   double devicePixelRatio() const { return _window.scale().devicePixelRatio(); }
   /// Frames presented since the window opened.
   int frameCount() const { return _frameCount; }
+  /// How many times the compositor has asked for a next frame; frameCount() never runs more than one
+  /// ahead of it.
+  int framesAskedFor() const { return _window.framesAskedFor(); }
   /// How many buffers the window has made; never more than BufferRing::kMaxBuffers.
   int bufferCount() const { return _ring.count(); }
 

@@ -68,6 +68,7 @@ struct WindowEvents {
     auto* window = static_cast<WaylandWindow*>(data);
     wl_callback_destroy(callback);
     if (window->_frameCallback == callback) window->_frameCallback = nullptr;
+    ++window->_framesAskedFor;
   }
   static constexpr wl_callback_listener kFrameListener{frameDone};
 };

@@ -67,6 +67,8 @@ class WaylandWindow {
   /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
   /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.
   bool waitingForFrame() const { return _frameCallback != nullptr; }
+  /// How many times the compositor has asked for a next frame since the window opened.
+  int framesAskedFor() const { return _framesAskedFor; }
   /// Shows `buffer`, drawn for `logicalSize` at `scale`, repainted in `damage` (buffer pixels), and asks
   /// to be told when the compositor wants the next frame.
   void present(ShmBuffer& buffer, std::span<const PixelRect> damage, SurfaceScale scale,
@@ -90,6 +92,7 @@ class WaylandWindow {
   libdecor* _decor = nullptr;
   libdecor_frame* _frame = nullptr;
   wl_callback* _frameCallback = nullptr;
+  int _framesAskedFor = 0;
   ScaleTracker _scales;
   PixelSize _size;
   PixelSize _floatingSize;

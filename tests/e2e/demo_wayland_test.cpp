@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "render/surface.h"
+#include "paint/surface.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_reference.h"
 #include "tests/support/nested_weston.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <memory>
 
 #include "examples/plain_counter.h"
@@ -33,15 +32,6 @@ constexpr PixelSize kOutput{800, 600};
 // weston draws the cursor into its output; resting in the bottom-left corner it covers only what lies
 // below this row.
 constexpr int kRowsClearOfCursor = kOutput.height - 8;
-
-long voluntaryContextSwitches() {
-  std::ifstream status("/proc/thread-self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
-  }
-  return -1;
-}
 
 std::unique_ptr<WaylandHost> openHost() {
   auto connection = WaylandConnection::connectToNamedDisplay();
@@ -147,35 +137,50 @@ TEST_F(WaylandHostTest, PointerAndKeysFromTheSeatReachTheTree) {
   EXPECT_FALSE(probe.keys[1].pressed);
 }
 
+// runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
+// loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
+// is, while one that polls turns without end.
 TEST_F(WaylandHostTest, AnIdleWindowSleepsUntilATimerIsDue) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
-  host->runUntil([] { return false; }, 200ms);
-
-  const long before = voluntaryContextSwitches();
-  const int framesBefore = host->frameCount();
-  host->runUntil([] { return false; }, 1s);
-  EXPECT_LE(voluntaryContextSwitches() - before, 3)
-      << "an idle window must not wake up on its own; frames drawn meanwhile: "
-      << host->frameCount() - framesBefore;
-
   bool fired = false;
+  // Lets the events of a newly shown window (configure, focus, frame callback) arrive first.
   host->scheduler().startTimer(100ms, [&] { fired = true; });
-  EXPECT_TRUE(host->runUntil([&] { return fired; }, 5s));
+  ASSERT_TRUE(host->runUntil([&] { return fired; }, 60s));
+
+  fired = false;
+  host->scheduler().startTimer(1s, [&] { fired = true; });
+  int turns = 0;
+  ASSERT_TRUE(host->runUntil(
+      [&] {
+        ++turns;
+        return fired;
+      },
+      60s));
+  EXPECT_LE(turns, 10) << "an idle window must sleep until its timer is due, not poll; frames drawn: "
+                       << host->frameCount();
 }
 
-TEST_F(WaylandHostTest, AnimationFramesComeAsTheCompositorAsksForThemInReusedBuffers) {
+TEST_F(WaylandHostTest, AnimationFramesComeWhenTheCompositorAsksInReusedBuffers) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
   // Every frame repaints a corner, so every frame is presented.
   const auto ticker = host->scheduler().addTicker([&](TimePoint) {
     host->viewTree().addDamage({0, 0, 10, 10});
   });
   const int frames = host->frameCount();
-  host->runUntil([] { return false; }, 500ms);
+  const int asked = host->framesAskedFor();
+  int turns = 0;
+  ASSERT_TRUE(host->runUntil(
+      [&] {
+        ++turns;
+        return host->frameCount() - frames >= 20;
+      },
+      60s))
+      << "an animation must keep frames coming without input";
   host->scheduler().removeTicker(ticker);
 
-  // The compositor repaints at most 60 times a second, and never faster however idle the machine.
-  EXPECT_LE(host->frameCount() - frames, 45) << "frames were drawn without waiting for the compositor";
-  EXPECT_GE(host->frameCount() - frames, 2) << "the animation stalled";
+  EXPECT_LE(host->frameCount() - frames, host->framesAskedFor() - asked + 1)
+      << "a frame was drawn before the compositor asked for it";
+  EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
   EXPECT_LE(host->bufferCount(), BufferRing::kMaxBuffers);
 }
 
