@@ -1,0 +1,152 @@
+#include "plugins/preferences/apple/user_defaults_preferences.h"
+
+#import <Foundation/Foundation.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "plugins/apple/autorelease.h"
+#include "plugins/apple/ns_string.h"
+
+namespace brisk::plugins::preferences {
+namespace {
+
+using apple::nsString;
+
+bool isBoolean(NSNumber* number) {
+  // Property lists keep booleans apart from integers, and Foundation reads them back as instances of
+  // one private class, the class of every boolean NSNumber.
+  return [number isKindOfClass:[[NSNumber numberWithBool:YES] class]];
+}
+
+std::optional<PreferenceValue> fromNumber(NSNumber* number) {
+  if (isBoolean(number)) return static_cast<bool>([number boolValue]);
+  const char* type = [number objCType];
+  if (std::strcmp(type, @encode(double)) == 0 || std::strcmp(type, @encode(float)) == 0)
+    return static_cast<double>([number doubleValue]);
+  if (std::strchr("CSILQ", type[0]) != nullptr && type[1] == '\0') {
+    const unsigned long long value = [number unsignedLongLongValue];
+    if (value > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
+      return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+  if (std::strchr("csilq", type[0]) != nullptr && type[1] == '\0')
+    return static_cast<std::int64_t>([number longLongValue]);
+  return std::nullopt;
+}
+
+std::optional<PreferenceValue> fromObject(id object) {
+  if ([object isKindOfClass:[NSNumber class]]) return fromNumber(object);
+  if ([object isKindOfClass:[NSString class]]) {
+    if (auto text = apple::utf8String(object)) return std::move(*text);
+    return std::nullopt;
+  }
+  if ([object isKindOfClass:[NSArray class]]) {
+    std::vector<std::string> items;
+    for (id item in object) {
+      if (![item isKindOfClass:[NSString class]]) return std::nullopt;
+      auto text = apple::utf8String(item);
+      if (!text) return std::nullopt;
+      items.push_back(std::move(*text));
+    }
+    return items;
+  }
+  return std::nullopt;
+}
+
+id toObject(const PreferenceValue& value) {
+  return std::visit(
+      [](const auto& v) -> id {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return [NSNumber numberWithBool:v ? YES : NO];
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          return [NSNumber numberWithLongLong:v];
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!std::isfinite(v)) throw std::invalid_argument("preference value is not a finite number");
+          return [NSNumber numberWithDouble:v];
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return nsString(v, "preference value");
+        } else {
+          NSMutableArray* items = [NSMutableArray arrayWithCapacity:v.size()];
+          for (const std::string& item : v) [items addObject:nsString(item, "preference value")];
+          return items;
+        }
+      },
+      value);
+}
+
+/// The domain's values as stored now: synchronising first picks up what other processes have written
+/// since this one last looked (macOS always answers with them; GNUstep needs the nudge).
+NSDictionary* storedValues(NSString* domain) {
+  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+  [defaults synchronize];
+  return [defaults persistentDomainForName:domain];
+}
+
+/// Applies `change` to a copy of the domain's values as stored now, unless it returns false, and saves
+/// and synchronises the copy. When the defaults system refuses, the domain is put back as it was, so that
+/// what this process reads matches what is stored.
+template <class Change>
+void changeDomain(const std::string& domain, Change&& change) {
+  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+  NSString* name = nsString(domain, "application id");
+  NSDictionary* stored = storedValues(name);
+  NSDictionary* before = stored != nil ? [NSDictionary dictionaryWithDictionary:stored] : nil;
+  NSMutableDictionary* after = [NSMutableDictionary dictionary];
+  if (before != nil) [after addEntriesFromDictionary:before];
+  if (!change(after)) return;
+  [defaults setPersistentDomain:after forName:name];
+  if ([defaults synchronize]) return;
+  if (before != nil) {
+    [defaults setPersistentDomain:before forName:name];
+  } else {
+    [defaults removePersistentDomainForName:name];
+  }
+  throw std::runtime_error("cannot save the preferences of " + domain + " in the user defaults");
+}
+
+}  // namespace
+
+UserDefaultsPreferences::UserDefaultsPreferences(std::string domain) : _domain(std::move(domain)) {
+  if (_domain.empty() || _domain == "." || _domain == ".." ||
+      _domain.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    throw std::invalid_argument("application id \"" + _domain + "\" cannot name a defaults domain");
+  }
+}
+
+std::optional<PreferenceValue> UserDefaultsPreferences::value(std::string_view key) {
+  return apple::withAutoreleasePool([&] {
+    NSString* name = nsString(key, "preference key");
+    std::lock_guard lock(_mutex);
+    return fromObject([storedValues(nsString(_domain, "application id")) objectForKey:name]);
+  });
+}
+
+void UserDefaultsPreferences::setValue(std::string_view key, const PreferenceValue& value) {
+  apple::withAutoreleasePool([&] {
+    NSString* name = nsString(key, "preference key");
+    id object = toObject(value);
+    std::lock_guard lock(_mutex);
+    changeDomain(_domain, [&](NSMutableDictionary* values) {
+      [values setObject:object forKey:name];
+      return true;
+    });
+  });
+}
+
+void UserDefaultsPreferences::remove(std::string_view key) {
+  apple::withAutoreleasePool([&] {
+    NSString* name = nsString(key, "preference key");
+    std::lock_guard lock(_mutex);
+    changeDomain(_domain, [&](NSMutableDictionary* values) {
+      if ([values objectForKey:name] == nil) return false;
+      [values removeObjectForKey:name];
+      return true;
+    });
+  });
+}
+
+}  // namespace brisk::plugins::preferences

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugins/preferences/preferences.h"
+
+namespace brisk::plugins::preferences::testing {
+
+/// One value of every type and its edges, written by one process and read by another.
+inline std::vector<std::pair<std::string, PreferenceValue>> preferenceTable() {
+  using namespace std::string_literals;
+  return {
+      {"flag on", true},
+      {"flag off", false},
+      {"smallest", std::numeric_limits<std::int64_t>::min()},
+      {"largest", std::numeric_limits<std::int64_t>::max()},
+      {"zero", std::int64_t{0}},
+      {"whole-looking double", 3.0},
+      {"tenth", 0.1},
+      {"tiny", 5e-324},
+      {"empty", ""s},
+      {"text", "line\nbreak \"quoted\" \\ \t tab ✓"s},
+      {"no items", std::vector<std::string>{}},
+      {"items", std::vector<std::string>{"a", "", "ü"}},
+      {"ключ ✓", "non-ASCII key"s},
+  };
+}
+
+}  // namespace brisk::plugins::preferences::testing
