@@ -2,7 +2,9 @@
 // makes before it would reach AppKit or Launch Services.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,13 +13,10 @@
 #include "defaults_domain.h"
 #include "defaults_home.h"
 #include "plugins/file_opening/apple/workspace_file_opener.h"
-#include "plugins/file_opening/register_platform.h"
 #include "plugins/file_picking/apple/panel_file_picker.h"
-#include "plugins/file_picking/register_platform.h"
 #include "plugins/file_selection/apple/panel_file_selector.h"
-#include "plugins/file_selection/register_platform.h"
+#include "plugins/plugin_registrant.h"
 #include "plugins/preferences/apple/user_defaults_preferences.h"
-#include "plugins/preferences/register_platform.h"
 
 namespace brisk::plugins {
 namespace {
@@ -34,12 +33,27 @@ std::set<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type
   return files;
 }
 
-TEST(AppleSides, registration_installs_every_side_and_touches_neither_defaults_nor_the_window_server) {
+/// What `work` writes to standard output.
+template <class Work>
+std::string standardOutputOf(Work&& work) {
+  std::fflush(stdout);
+  std::FILE* capture = std::tmpfile();
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(::fileno(capture), STDOUT_FILENO);
+  work();
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  std::string output;
+  std::rewind(capture);
+  for (int c; (c = std::fgetc(capture)) != EOF;) output += static_cast<char>(c);
+  std::fclose(capture);
+  return output;
+}
+
+TEST(AppleSides, the_registrant_installs_every_side_silently_touching_neither_defaults_nor_window_server) {
   const auto filesBefore = defaultsFiles();
-  file_picking::registerPlatform("dev.brisk.demo");
-  file_selection::registerPlatform("dev.brisk.demo");
-  file_opening::registerPlatform("dev.brisk.demo");
-  preferences::registerPlatform("dev.brisk.demo");
+  EXPECT_EQ(standardOutputOf([] { PluginRegistrant::register_(); }), "");
 
   EXPECT_NE(dynamic_cast<file_picking::PanelFilePicker*>(&file_picking::FilePicker::instance()), nullptr);
   EXPECT_NE(dynamic_cast<file_selection::PanelFileSelector*>(&file_selection::FileSelector::instance()),
