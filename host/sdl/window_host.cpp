@@ -13,13 +13,24 @@
 #include "core/assert.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/window_title.h"
+#ifndef __APPLE__
 #include "host/sdl/x_errors.h"
+#endif
 
 namespace brisk {
 namespace {
 
 bool gWindowHostExists = false;
 
+#ifdef __APPLE__
+// A Mac session always has its window server; SDL's start-up fails only outside one (over ssh).
+bool environmentNamesADisplay() {
+  return true;
+}
+const char* programName() {
+  return getprogname();
+}
+#else
 bool environmentNamesADisplay() {
   for (const char* variable : {"DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
@@ -27,10 +38,18 @@ bool environmentNamesADisplay() {
   }
   return false;
 }
+const char* programName() {
+  return program_invocation_name;
+}
+#endif
 
 SDL_Window* openWindow(Size logicalSize) {
-  // Painting is done on the CPU; a GL context would only cost memory and start-up time.
+#ifndef __APPLE__
+  // Painting is done on the CPU; a GL context would only cost memory and start-up time. SDL's macOS
+  // driver has no window buffer of its own and always presents through the GPU, so the hint would only
+  // leave it without one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
   // A desktop application, unlike a game, must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Hidden until it has the size its pixel ratio calls for, so that it never shows at the wrong size.
@@ -51,11 +70,13 @@ int millisecondsUntil(TimePoint deadline, TimePoint now) {
 
 WindowHost::VideoSubsystem::VideoSubsystem() {
   BRISK_ASSERT(!gWindowHostExists, "Only one WindowHost may exist at a time. Destroy the first one.");
+#ifndef __APPLE__
   ignoreWakeUpsToDestroyedWindows();
   // Wayland has a host of its own; SDL_VIDEODRIVER in the environment still overrides this.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
   if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw NoDisplayError(program_invocation_name);
+    throw NoDisplayError(programName());
   }
 }
 
@@ -73,7 +94,7 @@ WindowHost::WindowHost(Size logicalSize)
       _tree(_scheduler, logicalSize, _scale.devicePixelRatio),
       _windowSurface(_window.get()),
       _brightnessEvent(SDL_RegisterEvents(1)),
-      _appearance(followPortalBrightness(_brightnessEvent)) {
+      _appearance(followDesktopBrightness(_brightnessEvent)) {
   gWindowHostExists = true;
   if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
     SDL_SetWindowSize(_window.get(),
@@ -93,10 +114,10 @@ WindowHost::~WindowHost() {
   gWindowHostExists = false;
 }
 
-std::unique_ptr<AppearancePortal> WindowHost::followPortalBrightness(std::uint32_t eventType) {
+std::unique_ptr<DesktopAppearance> WindowHost::followDesktopBrightness(std::uint32_t eventType) {
   if (eventType == static_cast<std::uint32_t>(-1)) return nullptr;
   // SDL_PushEvent may be called from any thread; the event carries the scheme in its code.
-  return std::make_unique<AppearancePortal>([eventType](Brightness brightness) {
+  return std::make_unique<DesktopAppearance>([eventType](Brightness brightness) {
     SDL_Event event{};
     event.type = eventType;
     event.user.code = static_cast<Sint32>(brightness);

@@ -8,7 +8,11 @@
 #include "core/geometry.h"
 #include "core/scheduler.h"
 #include "host/host.h"
+#ifdef __APPLE__
+#include "host/sdl/apple/effective_appearance.h"
+#else
 #include "host/linux/appearance_portal.h"
+#endif
 #include "host/sdl/display_scale.h"
 #include "host/sdl/no_display_error.h"
 #include "host/sdl/window_surface.h"
@@ -19,10 +23,18 @@ union SDL_Event;
 
 namespace brisk {
 
+/// Where dark or light comes from: the application's appearance in AppKit, or the XDG desktop portal.
+#ifdef __APPLE__
+using DesktopAppearance = EffectiveAppearance;
+#else
+using DesktopAppearance = AppearancePortal;
+#endif
+
 /// A resizable desktop window, painted in software, with an event loop that sleeps until there is
-/// something to do. Its title follows ViewTree::title(). Dark or light comes from the XDG desktop portal,
-/// which is asked in the background so that start-up never waits for it, and followed while the window is
-/// open. Only one window host may exist at a time.
+/// something to do. Its title follows ViewTree::title(). Dark or light comes from the desktop: on Linux from
+/// the XDG desktop portal, which is asked in the background so that start-up never waits for it, and
+/// followed while the window is open; on macOS from the application's effective appearance, read once.
+/// Only one window host may exist at a time.
 class WindowHost final : public Host {
  public:
   /// The size a window opens at, in logical pixels.
@@ -67,7 +79,7 @@ class WindowHost final : public Host {
   void handleWindowEvent(const SDL_Event& event);
   void drawFrame();
   Size logicalWindowSize() const;
-  static std::unique_ptr<AppearancePortal> followPortalBrightness(std::uint32_t eventType);
+  static std::unique_ptr<DesktopAppearance> followDesktopBrightness(std::uint32_t eventType);
 
   VideoSubsystem _video;
   std::unique_ptr<SDL_Window, WindowDeleter> _window;
@@ -80,7 +92,7 @@ class WindowHost final : public Host {
   bool _open = true;
   std::uint32_t _brightnessEvent;
   // Declared last so that it stops before anything it could post to goes away.
-  std::unique_ptr<AppearancePortal> _appearance;
+  std::unique_ptr<DesktopAppearance> _appearance;
 };
 
 }  // namespace brisk
