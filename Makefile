@@ -1,6 +1,6 @@
 # make run: set up, build and open the demo.  make test: set up, build, run every test.
 BUILD_DIR ?= build
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 CMAKE_FLAGS ?=
 ifdef CI
 CMAKE_FLAGS += -DBRISK_WERROR=ON

@@ -36,7 +36,7 @@ bool isLocalHost(NSString* host) {
 OpenOutcome openWithWorkspace(NSURL* url, const std::string& target) {
   if (![[NSWorkspace sharedWorkspace] openURL:url])
     throw std::runtime_error("the desktop could not open " + target);
-  return OpenOutcome::kOpened;
+  return OpenOutcome::opened;
 }
 
 }  // namespace
