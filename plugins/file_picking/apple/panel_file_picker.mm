@@ -84,10 +84,14 @@ std::optional<std::vector<std::filesystem::path>> PanelFilePicker::pickFiles(
     [panel setCanChooseDirectories:NO];
     [panel setAllowsMultipleSelection:options.multiple ? YES : NO];
     const PanelFilters filters = panelFilters(options.filters);
-    if (!options.filters.empty())
-      [panel setDelegate:apple::autoreleased([[BriskFileTypeFilter alloc] initWithFilters:&filters])];
+    BriskFileTypeFilter* delegate =
+        options.filters.empty() ? nil
+                                : apple::autoreleased([[BriskFileTypeFilter alloc] initWithFilters:&filters]);
+    [panel setDelegate:delegate];
     const bool confirmed = apple::runPanel(panel);
-    [panel setDelegate:nil];
+    // The panel holds its delegate weakly. Using the delegate after the run keeps it alive through the run
+    // under ARC, which may otherwise release a local right after its last use.
+    if ([panel delegate] == delegate) [panel setDelegate:nil];
     if (!confirmed) return;
     picked = apple::localPaths([panel URLs]);
     if (!options.multiple && picked->size() > 1)

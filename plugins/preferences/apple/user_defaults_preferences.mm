@@ -24,16 +24,16 @@ bool isBoolean(NSNumber* number) {
 std::optional<PreferenceValue> fromNumber(NSNumber* number) {
   if (isBoolean(number)) return static_cast<bool>([number boolValue]);
   const char* type = [number objCType];
+  if (type == nullptr || type[0] == '\0' || type[1] != '\0') return std::nullopt;
   if (std::strcmp(type, @encode(double)) == 0 || std::strcmp(type, @encode(float)) == 0)
     return static_cast<double>([number doubleValue]);
-  if (std::strchr("CSILQ", type[0]) != nullptr && type[1] == '\0') {
+  if (std::strchr("CSILQ", type[0]) != nullptr) {
     const unsigned long long value = [number unsignedLongLongValue];
     if (value > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
       return std::nullopt;
     return static_cast<std::int64_t>(value);
   }
-  if (std::strchr("csilq", type[0]) != nullptr && type[1] == '\0')
-    return static_cast<std::int64_t>([number longLongValue]);
+  if (std::strchr("csilq", type[0]) != nullptr) return static_cast<std::int64_t>([number longLongValue]);
   return std::nullopt;
 }
 
