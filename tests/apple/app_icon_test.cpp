@@ -36,7 +36,12 @@ TEST(AppIcon, the_icns_holds_a_png_of_the_expected_size_in_every_slot_and_leaves
   ASSERT_NE(::mkdtemp(directoryPattern.data()), nullptr);
   const std::filesystem::path directory = directoryPattern;
   const std::filesystem::path output = directory / "Brisk Demo.icns";
-  const std::string command = "'" BRISK_APP_ICON "' '" + output.string() + "' 673AB7";
+  // Under the leak checker, fontconfig's process-long configuration is the one known exception, as in
+  // the paint layer; the tool does not always link the paint layer's own note of it.
+  const std::filesystem::path suppressions = directory / "leaks.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+  const std::string command = "LSAN_OPTIONS=suppressions='" + suppressions.string() +
+                              "' '" BRISK_APP_ICON "' '" + output.string() + "' 673AB7";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream stream(output, std::ios::binary);
@@ -62,6 +67,7 @@ TEST(AppIcon, the_icns_holds_a_png_of_the_expected_size_in_every_slot_and_leaves
   }
   EXPECT_EQ(offset, bytes.size());
 
+  std::filesystem::remove(suppressions);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1)
       << "the PNGs drawn on the way are removed";
   std::filesystem::remove_all(directory);

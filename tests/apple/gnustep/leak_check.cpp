@@ -1,0 +1,9 @@
+// Compiled into each program of the Linux check that runs GNUstep.
+
+#if defined(__SANITIZE_ADDRESS__)
+// GNUstep's Objective-C runtime and Foundation keep their class tables and caches for the life of the
+// process and never free them; every program that sends a message would otherwise fail the leak check.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\n";
+}
+#endif
