@@ -1,14 +1,40 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace brisk::plugins::preferences {
 
+/// The points a write passes, in order; tests stop a writer at one of them.
+enum class AtomicWriteStep {
+  /// The temporary file exists and is empty.
+  temporaryCreated,
+  /// The temporary file holds the contents, not yet synced.
+  contentsWritten,
+  /// The contents are on disk in the temporary file.
+  contentsSynced,
+  /// The temporary file has replaced the file; the directory is not yet synced.
+  replaced,
+};
+
+using AtomicWriteObserver = std::function<void(AtomicWriteStep)>;
+
 /// Replaces `path` with `contents` so that a crash at any point leaves either the old or the new file:
 /// writes a temporary file in the same directory, syncs it, renames it over `path` and syncs the
-/// directory. The file gets mode 0600; a missing directory is created with mode 0700 (parents too).
-/// Throws std::runtime_error naming the file on failure.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+/// directory. The file gets mode 0600; the directory must exist. `observer`, when set, is told each step
+/// as it is reached. Throws std::runtime_error naming the file on failure, after removing the temporary
+/// file.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         const AtomicWriteObserver& observer = {});
+
+/// Temporary files of writes to `path` that are in its directory now. Unless a write is under way (the
+/// caller holds the lock all writers take), they are what killed writers left behind.
+std::vector<std::filesystem::path> temporaryFilesOf(const std::filesystem::path& path);
+
+/// Creates `directory` and missing parents with mode 0700. Throws std::runtime_error naming the one that
+/// cannot be created.
+void createPrivateDirectories(const std::filesystem::path& directory);
 
 }  // namespace brisk::plugins::preferences

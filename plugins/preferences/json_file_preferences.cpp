@@ -1,22 +1,21 @@
 #include "plugins/preferences/json_file_preferences.h"
 
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
-#include "plugins/preferences/atomic_file.h"
+#include "plugins/preferences/file_lock.h"
+#include "plugins/preferences/preferences_document.h"
+#include "plugins/preferences/preferences_file.h"
 
 namespace brisk::plugins::preferences {
 
-struct JsonFilePreferences::Document {
-  nlohmann::json values = nlohmann::json::object();
+struct JsonFilePreferences::Loaded {
+  PreferencesDocument document;
+  /// Of the file the document was read from or last written to; nullopt when there was no file.
+  std::optional<FileIdentity> identity;
 };
 
 namespace {
@@ -79,108 +78,110 @@ std::optional<PreferenceValue> fromJson(const nlohmann::json& json) {
   }
 }
 
-/// Removes `key` from `values` and returns what it held.
-std::optional<nlohmann::json> take(nlohmann::json& values, const std::string& key) {
-  auto found = values.find(key);
-  if (found == values.end()) return std::nullopt;
-  nlohmann::json previous = std::move(*found);
-  values.erase(found);
-  return previous;
-}
-
-/// Writes `values` to `file`; on failure puts `previous` back under `key` so memory matches the file.
-void saveOrRestore(const std::filesystem::path& file, nlohmann::json& values, const std::string& key,
-                   std::optional<nlohmann::json> previous) {
-  try {
-    writeFileAtomically(file, values.dump(2) + "\n");
-  } catch (...) {
-    values.erase(key);
-    if (previous) values[key] = std::move(*previous);
-    throw;
-  }
-}
-
-std::string utcTimestamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-std::filesystem::path moveAside(const std::filesystem::path& file) {
-  std::filesystem::path aside = file.string() + ".corrupt-" + utcTimestamp();
-  for (int suffix = 2; std::filesystem::exists(aside); ++suffix) {
-    aside = file.string() + ".corrupt-" + utcTimestamp() + "-" + std::to_string(suffix);
-  }
-  if (std::rename(file.c_str(), aside.c_str()) != 0) {
-    throw std::runtime_error("preferences file " + file.string() +
-                             " is corrupt and cannot be moved aside: " + std::strerror(errno));
-  }
-  return aside;
+std::filesystem::path lockFileOf(const std::filesystem::path& target) {
+  return target.string() + ".lock";
 }
 
 }  // namespace
 
-JsonFilePreferences::JsonFilePreferences(std::filesystem::path file) : _file(std::move(file)) {}
+JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, AtomicWriteObserver observer)
+    : _file(std::move(file)), _observer(std::move(observer)) {}
 
 JsonFilePreferences::~JsonFilePreferences() = default;
 
-JsonFilePreferences::Document& JsonFilePreferences::loaded() {
-  if (_document) return *_document;
+void JsonFilePreferences::removeStaleTemporaries(const std::filesystem::path& target, bool lockHeld) {
+  if (_temporariesChecked) return;
+  _temporariesChecked = true;
+  if (temporaryFilesOf(target).empty()) return;
+  // Only with the lock held is no other writer half-way through one of these. Tidying is best effort:
+  // where the lock cannot be had, neither could the files be removed.
+  std::optional<FileLock> lock;
+  try {
+    if (!lockHeld) lock.emplace(lockFileOf(target));
+  } catch (const std::runtime_error&) {
+    return;
+  }
+  for (const std::filesystem::path& temporary : temporaryFilesOf(target)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  }
+}
 
-  std::error_code ignored;
-  if (!std::filesystem::exists(_file, ignored)) {
-    _document = std::make_unique<Document>();
-    return *_document;
-  }
-  std::ifstream stream(_file, std::ios::binary);
-  if (!stream) {
-    throw std::runtime_error("cannot read preferences file " + _file.string() + ": " + std::strerror(errno));
-  }
-  std::ostringstream contents;
-  contents << stream.rdbuf();
+JsonFilePreferences::Loaded& JsonFilePreferences::refresh(const std::filesystem::path& target,
+                                                          bool lockHeld) {
+  if (_loaded && identityOf(target) == _loaded->identity) return *_loaded;
 
-  nlohmann::json values = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
-  if (!values.is_object()) {
-    const std::filesystem::path aside = moveAside(_file);
-    _document = std::make_unique<Document>();
-    throw std::runtime_error("preferences file " + _file.string() + " is corrupt; moved it aside to " +
-                             aside.string() + " and started empty");
+  std::optional<FileSnapshot> snapshot = readSnapshot(target);
+  if (!snapshot) {
+    _loaded = std::make_unique<Loaded>();
+    return *_loaded;
   }
-  _document = std::make_unique<Document>(Document{std::move(values)});
-  return *_document;
+  if (std::optional<PreferencesDocument> document = PreferencesDocument::parse(snapshot->contents)) {
+    _loaded = std::make_unique<Loaded>(Loaded{std::move(*document), snapshot->identity});
+    return *_loaded;
+  }
+
+  // Corrupt. Moving it aside under the lock makes sure it is still the file that was read, and not one
+  // a writer has put in its place since.
+  std::optional<FileLock> lock;
+  if (!lockHeld) lock.emplace(lockFileOf(target));
+  if (identityOf(target) != snapshot->identity) return refresh(target, /*lockHeld=*/true);
+  const std::filesystem::path aside = moveAside(target);
+  _loaded = std::make_unique<Loaded>();
+  throw std::runtime_error("preferences file " + target.string() + " is corrupt; moved it aside to " +
+                           aside.string() + " and started empty");
+}
+
+void JsonFilePreferences::change(const std::function<bool(PreferencesDocument&)>& edit) {
+  const std::filesystem::path target = resolveSymlinks(_file);
+  requireReplaceable(target);
+  createPrivateDirectories(target.parent_path());
+  FileLock lock(lockFileOf(target));
+  removeStaleTemporaries(target, /*lockHeld=*/true);
+  Loaded& loaded = refresh(target, /*lockHeld=*/true);
+  if (!edit(loaded.document)) return;
+  try {
+    writeFileAtomically(target, loaded.document.serialize(), _observer);
+  } catch (...) {
+    // The document no longer matches the file: read the file again next time.
+    _loaded.reset();
+    throw;
+  }
+  loaded.identity = identityOf(target);
 }
 
 std::optional<PreferenceValue> JsonFilePreferences::value(std::string_view key) {
   requireUtf8(key, "preference key");
   std::lock_guard lock(_mutex);
-  const nlohmann::json& values = loaded().values;
-  auto found = values.find(std::string(key));
-  if (found == values.end()) return std::nullopt;
+  const std::filesystem::path target = resolveSymlinks(_file);
+  removeStaleTemporaries(target, /*lockHeld=*/false);
+  const nlohmann::json* found = refresh(target, /*lockHeld=*/false).document.find(std::string(key));
+  if (found == nullptr) return std::nullopt;
   return fromJson(*found);
 }
 
 void JsonFilePreferences::setValue(std::string_view key, const PreferenceValue& value) {
   requireUtf8(key, "preference key");
   nlohmann::json json = toJson(value);
-  std::lock_guard lock(_mutex);
-  nlohmann::json& values = loaded().values;
   const std::string name(key);
-  std::optional<nlohmann::json> previous = take(values, name);
-  values[name] = std::move(json);
-  saveOrRestore(_file, values, name, std::move(previous));
+  std::lock_guard lock(_mutex);
+  change([&](PreferencesDocument& document) {
+    document.set(name, std::move(json));
+    return true;
+  });
 }
 
 void JsonFilePreferences::remove(std::string_view key) {
   requireUtf8(key, "preference key");
-  std::lock_guard lock(_mutex);
-  nlohmann::json& values = loaded().values;
   const std::string name(key);
-  std::optional<nlohmann::json> previous = take(values, name);
-  if (!previous) return;
-  saveOrRestore(_file, values, name, std::move(previous));
+  std::lock_guard lock(_mutex);
+  // Nothing to remove from a file that is not there, and no reason to create its directory and lock.
+  if (!identityOf(resolveSymlinks(_file))) return;
+  change([&](PreferencesDocument& document) {
+    if (!document.contains(name)) return false;
+    document.remove(name);
+    return true;
+  });
 }
 
 }  // namespace brisk::plugins::preferences

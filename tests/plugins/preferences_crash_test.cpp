@@ -3,11 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
-#include <thread>
 
 #include "plugins/preferences/json_file_preferences.h"
 #include "temporary_directory.h"
@@ -15,7 +14,8 @@
 namespace brisk::plugins::preferences {
 namespace {
 
-constexpr std::size_t kBlobSize = 2 << 20;
+constexpr std::size_t kBlobSize = 256 << 10;
+constexpr int kRounds = 16;
 
 /// A value that shows which write it came from and whether it arrived whole.
 std::string blob(std::int64_t generation) {
@@ -24,90 +24,107 @@ std::string blob(std::int64_t generation) {
   return text;
 }
 
-/// Writes generation after generation forever, telling `progress` "begin N" and "end N" around each.
-[[noreturn]] void writeForever(const std::filesystem::path& file, std::int64_t generation, int progress) {
-  JsonFilePreferences preferences(file);
-  for (;;) {
-    ++generation;
-    const std::string begin = "begin " + std::to_string(generation) + "\n";
-    (void)!::write(progress, begin.data(), begin.size());
-    preferences.setValue("blob", blob(generation));
-    const std::string end = "end " + std::to_string(generation) + "\n";
-    (void)!::write(progress, end.data(), end.size());
-  }
-}
-
-struct Progress {
-  std::int64_t lastBegun = 0;
-  std::int64_t lastEnded = 0;
+/// Where a writer is: the write of `generation` has reached `step`.
+struct Report {
+  std::int64_t generation;
+  AtomicWriteStep step;
 };
 
-Progress readProgress(int fd) {
-  std::string text;
-  char chunk[4096];
-  for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
-    text.append(chunk, static_cast<std::size_t>(count));
-  Progress progress;
-  std::istringstream lines(text);
-  std::string word;
-  std::int64_t generation = 0;
-  while (lines >> word >> generation)
-    (word == "begin" ? progress.lastBegun : progress.lastEnded) = generation;
-  return progress;
+/// Writes generation after generation. At each step of each write it reports where it is on `reports`
+/// and waits for a byte on `goAhead`, so the test can kill it at exactly that point.
+[[noreturn]] void writeUntilKilled(const std::filesystem::path& file, std::int64_t generation, int reports,
+                                   int goAhead) {
+  try {
+    JsonFilePreferences preferences(file, [&](AtomicWriteStep step) {
+      const Report report{generation, step};
+      char go = 0;
+      if (::write(reports, &report, sizeof report) != sizeof report || ::read(goAhead, &go, 1) != 1) {
+        ::_exit(3);
+      }
+    });
+    for (;;) {
+      ++generation;
+      preferences.setValue("blob", blob(generation));
+    }
+  } catch (...) {
+    ::_exit(2);
+  }
 }
 
-TEST(PluginsPreferencesCrash, a_writer_killed_at_random_points_leaves_either_the_old_or_the_new_value) {
-  testing::TemporaryDirectory directory;
-  const auto file = directory.path() / "app" / "preferences.json";
-  const auto started = std::chrono::steady_clock::now();
-  JsonFilePreferences(file).setValue("blob", blob(0));
-  const auto oneWrite =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+/// The seed from BRISK_TEST_SEED when set, so that a failing run can be repeated, else a fresh one.
+unsigned testSeed() {
+  if (const char* text = std::getenv("BRISK_TEST_SEED"))
+    return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+  return std::random_device{}();
+}
 
-  const unsigned seed = std::random_device{}();
+std::vector<std::string> temporaryFiles(const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("." + file.filename().string() + ".")) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(PluginsPreferencesCrash,
+     a_writer_killed_at_any_step_leaves_the_last_finished_value_or_the_one_it_put_in_place) {
+  const unsigned seed = testSeed();
+  std::cout << "seed " << seed << " (BRISK_TEST_SEED=" << seed << " repeats this run)\n";
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Kills land before, in and between writes, however long one write takes on this machine and build
-  // (around 100 ms in a release build, mostly in fsync; far more under the sanitizers).
-  std::uniform_int_distribution<std::int64_t> delayUs(oneWrite.count() / 5, oneWrite.count() * 4);
+  std::uniform_int_distribution<int> finishedWrites(0, 2);
+  std::uniform_int_distribution<int> steps(0, static_cast<int>(AtomicWriteStep::replaced));
 
+  testing::TemporaryDirectory directory;
+  const auto file = directory.path() / "app" / "preferences.json";
+  JsonFilePreferences(file).setValue("blob", blob(0));
   std::int64_t onDisk = 0;
-  for (int round = 0; round < 10; ++round) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
+
+  for (int round = 0; round < kRounds; ++round) {
+    const std::int64_t target = onDisk + 1 + finishedWrites(random);
+    const auto targetStep = static_cast<AtomicWriteStep>(steps(random));
+    SCOPED_TRACE("round " + std::to_string(round) + ": kill in write " + std::to_string(target) +
+                 " at step " + std::to_string(static_cast<int>(targetStep)));
+    int reports[2];
+    int goAhead[2];
+    ASSERT_EQ(::pipe(reports), 0);
+    ASSERT_EQ(::pipe(goAhead), 0);
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      ::close(pipeEnds[0]);
-      try {
-        writeForever(file, onDisk, pipeEnds[1]);
-      } catch (...) {
-        ::_exit(2);
+    if (writer == 0) writeUntilKilled(file, onDisk, reports[1], goAhead[0]);
+    ::close(reports[1]);
+    ::close(goAhead[0]);
+
+    Report report{};
+    bool killed = false;
+    while (!killed && ::read(reports[0], &report, sizeof report) == sizeof report) {
+      if (report.generation == target && report.step == targetStep) {
+        ::kill(writer, SIGKILL);
+        killed = true;
+      } else {
+        ASSERT_EQ(::write(goAhead[1], "g", 1), 1);
       }
     }
-    ::close(pipeEnds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-    ::kill(writer, SIGKILL);
     int status = 0;
     ::waitpid(writer, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-    const Progress progress = readProgress(pipeEnds[0]);
-    ::close(pipeEnds[0]);
+    ::close(reports[0]);
+    ::close(goAhead[1]);
+    ASSERT_TRUE(killed && WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
+    const std::int64_t expected = targetStep == AtomicWriteStep::replaced ? target : target - 1;
     nlohmann::json stored;
-    ASSERT_NO_THROW(stored = nlohmann::json::parse(testing::readFile(file))) << "round " << round;
-    const std::string value = stored.at("blob").get<std::string>();
-    std::int64_t generation = -1;
-    ASSERT_EQ(std::sscanf(value.c_str(), "generation %ld:", &generation), 1);
-    EXPECT_EQ(value, blob(generation)) << "round " << round << ": the value is not whole";
-    // The blob on disk is from the last finished write or from the one the kill interrupted.
-    const std::int64_t lastFinished = std::max(onDisk, progress.lastEnded);
-    EXPECT_TRUE(generation == lastFinished || generation == progress.lastBegun)
-        << "round " << round << ": generation " << generation << ", last finished " << lastFinished
-        << ", last begun " << progress.lastBegun;
-    onDisk = generation;
+    ASSERT_NO_THROW(stored = nlohmann::json::parse(testing::readFile(file)));
+    EXPECT_EQ(stored.at("blob").get<std::string>(), blob(expected));
+    // The writer removed what earlier kills left when it started; this kill leaves its own file.
+    EXPECT_EQ(temporaryFiles(file).size(), targetStep == AtomicWriteStep::replaced ? 0u : 1u);
+    onDisk = expected;
   }
-  EXPECT_GT(onDisk, 0) << "no write finished before a kill; the test exercised nothing";
+
+  // What the kills left behind goes at the next first use.
+  JsonFilePreferences reader(file);
+  EXPECT_EQ(reader.valueAs<std::string>("blob"), blob(onDisk));
+  EXPECT_EQ(temporaryFiles(file), std::vector<std::string>{}) << "temporary files left behind";
 }
 
 }  // namespace

@@ -1,17 +1,36 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "plugins/preferences/json_file_preferences.h"
+#include "plugins/preferences/preferences_document.h"
 #include "temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {
 
 using namespace std::string_literals;
+using ::testing::HasSubstr;
+
+/// `{"a": [[…]]}`: the object and `arrays` arrays nested in each other.
+std::string nestedArrays(std::size_t arrays) {
+  return "{\"a\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
+/// The message of the std::runtime_error that `call` throws, or a failure naming `what`.
+std::string runtimeErrorOf(const std::function<void()>& call, const std::string& what) {
+  try {
+    call();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << what << " did not fail";
+  return "";
+}
 
 class PluginsPreferences : public ::testing::Test {
  protected:
@@ -32,6 +51,18 @@ class PluginsPreferences : public ::testing::Test {
     std::filesystem::create_directories(file().parent_path());
     testing::writeFile(file(), contents);
   }
+
+  /// The names in the file's directory, sorted.
+  std::vector<std::string> directoryListing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  const std::filesystem::path& scratch() const { return _directory.path(); }
 
  private:
   testing::TemporaryDirectory _directory;
@@ -172,9 +203,168 @@ TEST_P(PluginsPreferencesCorruptFile, is_reported_on_first_use_in_one_line_namin
   EXPECT_EQ(testing::readFile(copies.front()), GetParam()) << "the corrupt copy is never overwritten";
 }
 
+/// `{"n0": 1e400, …}` with `count` numbers beyond a double's range.
+std::string outOfRangeNumbers(std::size_t count) {
+  std::string text = "{";
+  for (std::size_t index = 0; index < count; ++index) {
+    text += (index == 0 ? "\"n" : ", \"n") + std::to_string(index) + "\": 1e400";
+  }
+  return text + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(PluginsPreferences, PluginsPreferencesCorruptFile,
                          ::testing::Values(R"({"a": tru)", "", "[1, 2]", "\"just a string\"",
-                                           "{\"k\": \"\xff\"}", "{\"a\": 1} trailing"));
+                                           "{\"k\": \"\xff\"}", "{\"a\": 1} trailing",
+                                           nestedArrays(kMaxNesting), nestedArrays(100'000),
+                                           outOfRangeNumbers(kMaxOutOfRangeNumbers + 1), "1e400"));
+
+TEST_F(PluginsPreferences, a_file_nested_up_to_the_limit_loads_and_is_written_back_compactly) {
+  const std::string deep = nestedArrays(kMaxNesting - 1);
+  writeExisting(deep);
+  JsonFilePreferences preferences(file());
+  EXPECT_EQ(preferences.value("a"), std::nullopt);
+  preferences.setValue("k", true);
+  EXPECT_EQ(testing::readFile(file()), "{\"a\":" + std::string(kMaxNesting - 1, '[') +
+                                           std::string(kMaxNesting - 1, ']') + ",\"k\":true}\n");
+}
+
+TEST_F(PluginsPreferences,
+       numbers_beyond_a_double_cost_only_their_own_entries_which_are_written_back_unchanged) {
+  writeExisting(
+      R"({"big": 1e400, "list": [-1E+999, 2], "nested": {"x": [1e400, "1e400"]}, "kept": "yes", "n": 5,
+          "wide": 1)" +
+      std::string(400, '0') + "}");
+  JsonFilePreferences preferences(file());
+  EXPECT_EQ(preferences.valueAs<std::string>("kept"), "yes");
+  EXPECT_EQ(preferences.valueAs<std::int64_t>("n"), 5);
+  for (const char* key : {"big", "list", "nested", "wide"})
+    EXPECT_EQ(preferences.value(key), std::nullopt) << key;
+
+  preferences.setValue("new", true);
+  preferences.remove("list");
+  const std::string written = testing::readFile(file());
+  EXPECT_THAT(written, HasSubstr(R"("big":1e400)"));
+  EXPECT_THAT(written, HasSubstr(R"("nested":{"x":[1e400,"1e400"]})"));
+  EXPECT_THAT(written, HasSubstr(R"("wide":1)" + std::string(400, '0')));
+  EXPECT_THAT(written, ::testing::Not(HasSubstr("list")));
+
+  preferences.setValue("big", 2.5);
+  JsonFilePreferences reader(file());
+  EXPECT_EQ(reader.valueAs<double>("big"), 2.5);
+  EXPECT_EQ(reader.valueAs<bool>("new"), true);
+  EXPECT_EQ(reader.valueAs<std::string>("kept"), "yes");
+  EXPECT_THAT(testing::readFile(file()), HasSubstr(R"("wide":1)" + std::string(400, '0')));
+}
+
+struct Occupant {
+  std::string name;
+  std::function<void(const std::filesystem::path&)> create;
+  std::string complaint;
+};
+
+// Names the case in test listings, instead of the bytes of the struct.
+void PrintTo(const Occupant& occupant, std::ostream* out) {
+  *out << occupant.name;
+}
+
+class PluginsPreferencesNotAFile : public PluginsPreferences,
+                                   public ::testing::WithParamInterface<Occupant> {};
+
+TEST_P(PluginsPreferencesNotAFile, in_place_of_the_file_is_refused_on_every_call_and_left_alone) {
+  std::filesystem::create_directories(file().parent_path());
+  GetParam().create(file());
+  const auto before = directoryListing();
+  JsonFilePreferences preferences(file());
+  const std::vector<std::pair<std::string, std::function<void()>>> calls{
+      {"value", [&] { (void)preferences.value("k"); }},
+      {"setValue", [&] { preferences.setValue("k", true); }},
+      {"remove", [&] { preferences.remove("k"); }},
+      {"value again", [&] { (void)preferences.value("k"); }},
+  };
+  for (const auto& [what, call] : calls) {
+    const std::string message = runtimeErrorOf(call, what);
+    EXPECT_THAT(message, HasSubstr(file().string() + " " + GetParam().complaint)) << what;
+  }
+  EXPECT_EQ(directoryListing(), before);
+  EXPECT_TRUE(corruptCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PluginsPreferences, PluginsPreferencesNotAFile,
+                         ::testing::Values(Occupant{"directory",
+                                                    [](const std::filesystem::path& path) {
+                                                      std::filesystem::create_directory(path);
+                                                      testing::writeFile(path / "inside", "kept");
+                                                    },
+                                                    "is a directory"},
+                                           Occupant{"fifo",
+                                                    [](const std::filesystem::path& path) {
+                                                      ::mkfifo(path.c_str(), 0600);
+                                                    },
+                                                    "is not a regular file"}),
+                         [](const ::testing::TestParamInfo<Occupant>& param) { return param.param.name; });
+
+TEST_F(PluginsPreferences, a_read_only_file_is_read_but_never_replaced) {
+  writeExisting(R"({"k": "old"})");
+  ::chmod(file().c_str(), 0444);
+  JsonFilePreferences preferences(file());
+  EXPECT_EQ(preferences.valueAs<std::string>("k"), "old");
+  for (const auto& [what, call] : std::vector<std::pair<std::string, std::function<void()>>>{
+           {"setValue", [&] { preferences.setValue("k", "new"); }},
+           {"remove", [&] { preferences.remove("k"); }},
+       }) {
+    EXPECT_EQ(runtimeErrorOf(call, what),
+              "preferences file " + file().string() + " is read-only; make it writable to save preferences");
+  }
+  EXPECT_EQ(testing::readFile(file()), R"({"k": "old"})");
+  struct stat status {};
+  ASSERT_EQ(::stat(file().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  EXPECT_EQ(preferences.valueAs<std::string>("k"), "old");
+}
+
+TEST_F(PluginsPreferences, a_symlinked_file_is_written_through_and_the_link_stays) {
+  const auto elsewhere = scratch() / "dotfiles" / "brisk.json";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  testing::writeFile(elsewhere, R"({"kept": 1})");
+  std::filesystem::create_directories(file().parent_path());
+  std::filesystem::create_symlink("../../dotfiles/brisk.json", file());
+
+  JsonFilePreferences preferences(file());
+  preferences.setValue("added", 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+  EXPECT_EQ(nlohmann::json::parse(testing::readFile(elsewhere)),
+            nlohmann::json::parse(R"({"kept":1,"added":2})"));
+  EXPECT_TRUE(std::filesystem::exists(elsewhere.string() + ".lock"))
+      << "the lock belongs beside the real file";
+
+  // A link to a file that does not exist yet leads to where it will be created.
+  std::filesystem::remove(elsewhere);
+  preferences.setValue("fresh", true);
+  EXPECT_EQ(testing::readFile(elsewhere), "{\"fresh\":true}\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+}
+
+TEST_F(PluginsPreferences, a_loop_of_symbolic_links_is_an_error_naming_the_file) {
+  std::filesystem::create_directories(file().parent_path());
+  std::filesystem::create_symlink("preferences.json", file());
+  JsonFilePreferences preferences(file());
+  EXPECT_THAT(runtimeErrorOf([&] { preferences.setValue("k", 1); }, "setValue"), HasSubstr(file().string()));
+  EXPECT_THAT(runtimeErrorOf([&] { (void)preferences.value("k"); }, "value"), HasSubstr(file().string()));
+}
+
+TEST_F(PluginsPreferences, first_use_removes_the_temporary_files_of_killed_writers_and_nothing_else) {
+  writeExisting(R"({"k": 1})");
+  const auto directory = file().parent_path();
+  for (const char* name : {".preferences.json.Ab3xYz", ".preferences.json.000000", ".preferences.json.lock",
+                           ".preferences.json.toolong1", ".other.json.Ab3xYz", "notes.txt"}) {
+    testing::writeFile(directory / name, "partial");
+  }
+  JsonFilePreferences preferences(file());
+  EXPECT_EQ(preferences.valueAs<std::int64_t>("k"), 1);
+  EXPECT_EQ(directoryListing(), (std::vector<std::string>{".other.json.Ab3xYz", ".preferences.json.lock",
+                                                          ".preferences.json.toolong1", "notes.txt",
+                                                          "preferences.json", "preferences.json.lock"}));
+}
 
 }  // namespace
 }  // namespace brisk::plugins::preferences
