@@ -1,27 +1,30 @@
 #include <benchmark/benchmark.h>
 
+#include "host/app_entry.h"
 #include "host/headless/headless_host.h"
-#include "tests/material/sample_page.h"
+#include "tests/support/counter_app.h"
 
 namespace brisk {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Building, laying out and painting the whole sample page into a fresh window.
-void firstFrameOfTheSamplePage(benchmark::State& state) {
+constexpr Size kWindow{800, 600};
+
+// Building, laying out and painting the whole counter screen into a fresh window.
+void firstFrameOfTheCounterScreen(benchmark::State& state) {
   for (auto _ : state) {
-    HeadlessHost host({800, 600});
-    runApplication(testing::sampleApp());
+    HeadlessHost host(kWindow);
+    app::main();
     host.pump();
   }
 }
-BENCHMARK(firstFrameOfTheSamplePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstFrameOfTheCounterScreen)->Unit(benchmark::kMillisecond);
 
-// One press of Enter on the focused button: a rebuild of the page and a repaint of the count only.
+// One press of Enter on the focused button: a rebuild of the screen and a repaint of the count only.
 void frameThatChangesTheCount(benchmark::State& state) {
-  HeadlessHost host({800, 600});
-  runApplication(testing::sampleApp());
+  HeadlessHost host(kWindow);
+  app::main();
   host.pump();
   host.key(KeyCode::tab);
   for (auto _ : state) host.key(KeyCode::enter);
@@ -30,11 +33,11 @@ BENCHMARK(frameThatChangesTheCount)->Unit(benchmark::kMicrosecond);
 
 // A click with its ripple played to the end: the frames of a press animation.
 void rippleOfOneClick(benchmark::State& state) {
-  HeadlessHost host({800, 600});
-  runApplication(testing::sampleApp());
+  HeadlessHost host(kWindow);
+  app::main();
   host.pump();
   for (auto _ : state) {
-    host.tap({756, 556});
+    host.tap(testing::counterButtonCentre(kWindow));
     host.advance(400ms);
   }
 }

@@ -13,11 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/window/counter_reference.h"
 #include "bench/window/fake_input.h"
 #include "bench/window/process_usage.h"
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
-#include "tests/support/counter_reference.h"
+#include "tests/support/counter_app.h"
+#include "tests/support/demo_window.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -27,7 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::ChildProcess;
-using testing::CounterReference;
 using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
 using testing::kDemoPageColor;
@@ -145,9 +146,9 @@ class ProcessBench {
   double pressAndWait(RunningDemo& demo, int count, const CounterReference& reference) {
     const pid_t pid = demo.process->pid();
     const double cpuBefore = cpuMilliseconds(pid);
-    movePointer(_x.display(), demo.window, CounterReference::buttonCentre(kDemoWindowSize));
+    movePointer(_x.display(), demo.window, testing::counterButtonCentre(kDemoWindowSize));
     clickRepeatedly(_x.display(), count);
-    movePointer(_x.display(), demo.window, CounterReference::restingPoint(kDemoWindowSize));
+    movePointer(_x.display(), demo.window, testing::counterRestingPoint(kDemoWindowSize));
     if (!waitForCount(demo, reference)) return -1;
     waitUntilQuiet(pid);
     return cpuMilliseconds(pid) - cpuBefore;

@@ -1,5 +1,7 @@
 // The counter application, driven through the headless host: its real code, compiled in.
 
+#include "tests/support/counter_app.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,33 +10,33 @@
 #include <limits>
 #include <optional>
 
-#include "app/main.cpp"
-#include "core/find_state.h"
+#include "host/app_entry.h"
 #include "host/headless/headless_host.h"
 #include "host/locale.h"
-#include "node_lookup.h"
 #include "plugins/plugin_registration.h"
+#include "tests/support/node_lookup.h"
 
-namespace app {
+namespace brisk {
 namespace {
 
-constexpr const char* kMessage = "You have pushed the button this many times:";
-constexpr brisk::Point kFabCenter{800 - 16 - 28, 600 - 16 - 28};
-constexpr brisk::Color kInversePrimary{0xFFD3BCFD};
-constexpr brisk::Color kSurface{0xFFFEF7FF};
+using testing::CounterScreen;
+using testing::findNode;
 
-class CounterAppTest : public testing::Test {
+constexpr const char* kMessage = "You have pushed the button this many times:";
+constexpr Point kFabCenter = testing::counterButtonCentre({800, 600});
+constexpr Color kInversePrimary{0xFFD3BCFD};
+constexpr Color kSurface{0xFFFEF7FF};
+
+class CounterAppTest : public ::testing::Test {
  protected:
   void start() {
     app::main();
     host.pump();
   }
 
-  MyHomePageState& state() { return *findState<MyHomePageState>(*host.viewTree().rootElement()); }
-
   /// The count on screen: the text node right below the message.
   std::string shownCount() {
-    Node* message = brisk::test::findNode(host.viewTree().rootNode(), kMessage);
+    Node* message = findNode(host.viewTree().rootNode(), kMessage);
     const auto& siblings = message->parent()->children();
     auto it = std::find(siblings.begin(), siblings.end(), message);
     return (it + 1 != siblings.end()) ? (*(it + 1))->semanticLabel() : "";
@@ -55,17 +57,17 @@ TEST_F(CounterAppTest, MainReturnsBeforeTheRootIsAttachedAndTheFirstFrameFollows
 
 TEST_F(CounterAppTest, TheFirstFrameShowsTheMessageAboveZero) {
   start();
-  Node* message = brisk::test::findNode(host.viewTree().rootNode(), kMessage);
-  Node* count = brisk::test::findNode(host.viewTree().rootNode(), "0");
+  Node* message = findNode(host.viewTree().rootNode(), kMessage);
+  Node* count = findNode(host.viewTree().rootNode(), "0");
   ASSERT_NE(message, nullptr);
   ASSERT_NE(count, nullptr);
-  const Rect m = brisk::test::globalRect(*message);
-  const Rect c = brisk::test::globalRect(*count);
+  const Rect m = testing::windowRect(*message);
+  const Rect c = testing::windowRect(*count);
   EXPECT_EQ(m.bottom(), c.y) << "the count sits right below the message";
   EXPECT_NEAR(m.center().x, 400, 0.5);
   EXPECT_NEAR(c.center().x, 400, 0.5);
   EXPECT_NEAR((m.y + c.bottom()) / 2, 64 + (600 - 64) / 2.0, 0.5) << "the pair is centred in the body";
-  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
+  EXPECT_NE(findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
 }
 
 TEST_F(CounterAppTest, ThreeTapsShowThree) {
@@ -74,12 +76,24 @@ TEST_F(CounterAppTest, ThreeTapsShowThree) {
   EXPECT_EQ(shownCount(), "3");
 }
 
+TEST_F(CounterAppTest, APressRepaintsTheCountAndNotTheButton) {
+  start();
+  host.key(KeyCode::tab);
+  host.key(KeyCode::enter);
+  ASSERT_EQ(shownCount(), "1");
+  const Rect damage = host.viewTree().lastDamage();
+  EXPECT_FALSE(damage.isEmpty()) << "the count was repainted";
+  EXPECT_FALSE(damage.intersects({700, 500, 100, 100}))
+      << "but not the button: " << damage.x << ", " << damage.y << " " << damage.width << "x"
+      << damage.height;
+}
+
 TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
   start();
   const auto tapWithoutFrames = [&](int taps) {
     for (int i = 0; i < taps; ++i) {
-      host.viewTree().dispatchPointer({brisk::PointerPhase::down, kFabCenter, 1});
-      host.viewTree().dispatchPointer({brisk::PointerPhase::up, kFabCenter, 0});
+      host.viewTree().dispatchPointer({PointerPhase::down, kFabCenter, 1});
+      host.viewTree().dispatchPointer({PointerPhase::up, kFabCenter, 0});
     }
   };
   // What one press costs in builds, as the yardstick for one rebuild.
@@ -90,7 +104,7 @@ TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
   ASSERT_EQ(shownCount(), "1");
 
   tapWithoutFrames(3);
-  EXPECT_EQ(state()._pressCount, 4) << "each press changes the count at once";
+  EXPECT_EQ(CounterScreen(host.viewTree()).pressCount(), 4) << "each press changes the count at once";
   EXPECT_EQ(shownCount(), "1") << "the screen waits for the frame";
   before = host.viewTree().buildCount();
   EXPECT_TRUE(host.pumpFrame());
@@ -100,14 +114,15 @@ TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
 
 TEST_F(CounterAppTest, OneMillionPressesShowAllDigitsWithNoSeparators) {
   start();
-  for (int i = 0; i < 1'000'000; ++i) state()._incrementCounter();
+  CounterScreen screen(host.viewTree());
+  for (int i = 0; i < 1'000'000; ++i) screen.incrementCounter();
   host.pump();
   EXPECT_EQ(shownCount(), "1000000");
 }
 
 TEST_F(CounterAppTest, ThePressAfterTheLargestCountShowsTheSmallest) {
   start();
-  state().setState([&] { state()._pressCount = std::numeric_limits<std::int64_t>::max(); });
+  CounterScreen(host.viewTree()).setPressCount(std::numeric_limits<std::int64_t>::max());
   host.pump();
   EXPECT_EQ(shownCount(), "9223372036854775807");
   host.tap(kFabCenter);
@@ -127,13 +142,13 @@ TEST_F(CounterAppTest, ARestartShowsZeroAgain) {
 }
 
 TEST_F(CounterAppTest, ADarkPlatformKeepsTheLightColours) {
-  host.setPlatformSettings({.brightness = brisk::Brightness::dark});
+  host.setPlatformSettings({.brightness = Brightness::dark});
   start();
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
   EXPECT_EQ(host.pixel(400, 300), kSurface);
-  host.setPlatformSettings({.brightness = brisk::Brightness::light});
+  host.setPlatformSettings({.brightness = Brightness::light});
   host.pump();
-  host.setPlatformSettings({.brightness = brisk::Brightness::dark});
+  host.setPlatformSettings({.brightness = Brightness::dark});
   host.pump();
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary) << "switching while running changes nothing either";
 }
@@ -143,16 +158,16 @@ TEST_F(CounterAppTest, UnderAGermanLocaleTheCountHasNoSeparatorsAndEveryTextStay
   const char* saved = std::getenv("LC_ALL");
   const std::optional<std::string> savedLocale = saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("LC_ALL", "de_DE.UTF-8", 1);
-  brisk::adoptUserLocale();
+  adoptUserLocale();
   ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "de_DE.UTF-8") << "scripts/setup generates de_DE.UTF-8";
 
   start();
-  state().setState([&] { state()._pressCount = 1'000'000; });
+  CounterScreen(host.viewTree()).setPressCount(1'000'000);
   host.pump();
   EXPECT_EQ(shownCount(), "1000000");
-  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), kMessage), nullptr);
-  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
-  EXPECT_NE(brisk::test::findNode(host.viewTree().rootNode(), "Increment"), nullptr);
+  EXPECT_NE(findNode(host.viewTree().rootNode(), kMessage), nullptr);
+  EXPECT_NE(findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
+  EXPECT_NE(findNode(host.viewTree().rootNode(), "Increment"), nullptr);
 
   std::setlocale(LC_ALL, "C");
   if (savedLocale) {
@@ -165,17 +180,17 @@ TEST_F(CounterAppTest, UnderAGermanLocaleTheCountHasNoSeparatorsAndEveryTextStay
 TEST_F(CounterAppTest, APlugInThatFailsToRegisterIsNamedOnceAndTheScreenShowsAsUsual) {
   std::vector<std::string> registered;
   const auto succeeds = [&](const char* id) { return [&registered, id] { registered.emplace_back(id); }; };
-  const brisk::plugins::PluginEntry entries[] = {
+  const plugins::PluginEntry entries[] = {
       {"file_picking", [] { throw std::runtime_error("no portal here"); }},
       {"file_selection", succeeds("file_selection")},
       {"file_opening", succeeds("file_opening")},
       {"preferences", succeeds("preferences")},
   };
 
-  testing::internal::CaptureStdout();
-  brisk::plugins::registerAll(entries, "brisk.json");
+  ::testing::internal::CaptureStdout();
+  plugins::registerAll(entries, "brisk.json");
   start();
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = ::testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(console,
             "`file_picking` threw an error: no portal here. The app may not function as expected until you "
@@ -186,4 +201,4 @@ TEST_F(CounterAppTest, APlugInThatFailsToRegisterIsNamedOnceAndTheScreenShowsAsU
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace brisk

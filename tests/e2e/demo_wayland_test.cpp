@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
-#include "tests/support/counter_reference.h"
+#include "tests/support/counter_app.h"
+#include "tests/support/demo_window.h"
+#include "tests/support/golden.h"
 #include "tests/support/nested_weston.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -23,7 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::commandOutput;
-using testing::CounterReference;
 using testing::EnvironmentChange;
 using testing::NestedWeston;
 using testing::PixelArea;
@@ -67,7 +70,8 @@ class DemoOnWaylandTest : public ::testing::Test {
   std::vector<EnvironmentChange> session() const {
     const std::string home = ::testing::TempDir() + "e2e-wayland-home";
     std::filesystem::create_directories(home);
-    std::vector<EnvironmentChange> environment{{"DISPLAY", server->display()},
+    std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
+                                               {"DISPLAY", server->display()},
                                                {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
                                                {"SDL_VIDEODRIVER", std::nullopt},
                                                {"HOME", home},
@@ -122,23 +126,25 @@ class DemoOnWaylandTest : public ::testing::Test {
         << "the cursor never showed at " << to.x << "," << to.y;
   }
 
-  /// Waits until the output's rows above the resting cursor equal `reference`; on a mismatch, leaves
-  /// both as PNGs next to the test's temporary files.
-  void expectOutputMatches(const Surface& reference, const std::string& name) {
-    const PixelArea area{0, 0, reference.width(), reference.height() - kCursorRows};
-    std::optional<WindowImage> image;
-    if (waitUntil(
-            [&] {
-              image = shot(area);
-              return image && testing::differingPixels(*image, reference) == 0;
-            },
-            kSettleTimeout))
-      return;
-    const std::string prefix = ::testing::TempDir() + "e2e-wayland-" + name;
-    reference.writePng(prefix + "-expected.png");
-    if (image) image->writePng(prefix + "-actual.png");
-    ADD_FAILURE() << (image ? testing::differingPixels(*image, reference) : -1)
-                  << " pixels differ from the headless render; see " << prefix << "-{expected,actual}.png";
+  /// Waits until the output, but for the rows of the resting cursor, looks like the reference image
+  /// tests/app/golden/<name>.png; on a mismatch, says what differs and leaves the capture and a diff image
+  /// in the build directory.
+  void expectOutputMatches(const std::string& name) {
+    std::string mismatch = "the output could not be read";
+    const bool same = waitUntil(
+        [&] {
+          const auto area = _x->windowArea(weston->window());
+          const std::optional<WindowImage> image = area ? shot(*area) : std::nullopt;
+          if (!image) return false;
+          std::vector<std::uint32_t> pixels = image->pixels;
+          const Surface lent(reinterpret_cast<std::uint8_t*>(pixels.data()), image->area.width,
+                             image->area.height, image->area.width * static_cast<int>(sizeof(std::uint32_t)));
+          mismatch = testing::matchesGolden(lent, BRISK_SOURCE_DIR "/tests/app/golden/" + name + ".png",
+                                            BRISK_BINARY_DIR "/tests/e2e/wayland", kCursorRows);
+          return mismatch.empty();
+        },
+        kSettleTimeout);
+    EXPECT_TRUE(same) << mismatch;
   }
 
   static inline std::unique_ptr<testing::XvfbServer> server;
@@ -148,7 +154,7 @@ class DemoOnWaylandTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> demo;
 };
 
-TEST_F(DemoOnWaylandTest, OpensOnTheCompositorInTheSchemesColoursShowingWhatTheHeadlessRenderShows) {
+TEST_F(DemoOnWaylandTest, OpensOnTheCompositorInTheSchemesColoursLookingLikeTheReferenceAtZero) {
   startWeston({});
   restPointer();
   launch();
@@ -158,30 +164,25 @@ TEST_F(DemoOnWaylandTest, OpensOnTheCompositorInTheSchemesColoursShowingWhatTheH
   EXPECT_EQ(output->at(400, 100), testing::kDemoPageColor);
   EXPECT_EQ(output->at(734, 556), testing::kDemoButtonColor);
 
-  CounterReference reference(testing::kDemoWindowSize);
-  expectOutputMatches(reference.surface(), "start");
+  expectOutputMatches("count_0_800x600_x1");
   EXPECT_FALSE(_x->findWindow(testing::kDemoTitle)) << "it opened an X11 window in a Wayland session";
 }
 
-TEST_F(DemoOnWaylandTest, ThreeClicksOnTheButtonShowThreeAsTheHeadlessRenderDoes) {
+TEST_F(DemoOnWaylandTest, ThreeClicksOnTheButtonShowThree) {
   startWeston({});
   restPointer();
   launch();
-  movePointer(CounterReference::buttonCentre(testing::kDemoWindowSize));
+  movePointer(testing::counterButtonCentre(testing::kDemoWindowSize));
   for (int i = 0; i < 3; ++i) xdotool("click 1");
   movePointer({0, 599});
-
-  CounterReference reference(testing::kDemoWindowSize);
-  reference.press(3);
-  expectOutputMatches(reference.surface(), "three");
+  expectOutputMatches("count_3_800x600_x1");
 }
 
-TEST_F(DemoOnWaylandTest, AtOutputScaleTwoEveryPixelIsTheHeadlessRendersAtPixelRatioTwo) {
+TEST_F(DemoOnWaylandTest, AtOutputScaleTwoEveryPixelIsTheReferencesAtPixelRatioTwo) {
   startWeston({.width = 400, .height = 300, .scale = 2});
   restPointer();
   launch();
-  CounterReference reference({400, 300}, 2.0);
-  expectOutputMatches(reference.surface(), "scale-2");
+  expectOutputMatches("count_0_400x300_x2");
 }
 
 TEST_F(DemoOnWaylandTest, TheCloseButtonOfTheDecorationsItDrawsEndsTheProcessWithStatusZero) {
@@ -225,7 +226,8 @@ TEST_F(DemoOnWaylandTest, ACompositorThatGoesAwayEndsItWithOneLineAndStatusOne) 
 }
 
 TEST_F(DemoOnWaylandTest, WithNoCompositorAtItsNameAndNoXDisplayItSaysSoInOneLine) {
-  std::vector<EnvironmentChange> environment{{"WAYLAND_DISPLAY", "brisk-nobody-here"},
+  std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
+                                             {"WAYLAND_DISPLAY", "brisk-nobody-here"},
                                              {"DISPLAY", std::nullopt},
                                              {"DBUS_SESSION_BUS_ADDRESS", bus->address()}};
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);

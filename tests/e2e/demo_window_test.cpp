@@ -1,17 +1,23 @@
-// The shipped program, started as a user would: its window, its colours, its count after real clicks, its
-// exit status and what it prints when the environment is missing something.
+// The shipped program, started as a user would: its window, compared with the same reference images the
+// headless tests check, its count after real clicks, its exit status and what it prints when the
+// environment is missing something.
+
+#include "tests/support/demo_window.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
-#include "tests/support/counter_reference.h"
+#include "tests/support/counter_app.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -21,14 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::commandOutput;
-using testing::CounterReference;
 using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
-using testing::kDemoButtonColor;
-using testing::kDemoPageColor;
 using testing::kDemoTitle;
 using testing::kDemoWindowSize;
-using testing::PixelArea;
 using testing::WindowImage;
 using testing::XConnection;
 
@@ -113,25 +115,29 @@ class DemoEndToEndTest : public ::testing::Test {
             pointText(static_cast<int>(to.x), static_cast<int>(to.y)));
   }
 
-  /// Waits until the window's count area equals the reference's; on a mismatch, leaves both images as PNGs
-  /// next to the test's temporary files and says where.
-  void expectCountMatches(unsigned long window, const CounterReference& reference) {
-    const PixelArea area = reference.countArea();
-    std::optional<WindowImage> shot;
+  /// Waits until the whole window looks like the reference image tests/app/golden/<name>.png; on a
+  /// mismatch, says what differs and leaves the capture and a diff image in the build directory.
+  void expectWindowMatches(unsigned long window, const std::string& name) {
+    std::string mismatch = "the window could not be read";
     const bool same = waitUntil(
         [&] {
-          shot = x().capture(window, area);
-          return shot && testing::differingPixels(*shot, reference.surface()) == 0;
+          const std::optional<WindowImage> shot = x().captureWindow(window);
+          if (!shot) return false;
+          std::vector<std::uint32_t> pixels = shot->pixels;
+          const Surface lent(reinterpret_cast<std::uint8_t*>(pixels.data()), shot->area.width,
+                             shot->area.height, shot->area.width * static_cast<int>(sizeof(std::uint32_t)));
+          mismatch = testing::matchesGolden(lent, BRISK_SOURCE_DIR "/tests/app/golden/" + name + ".png",
+                                            BRISK_BINARY_DIR "/tests/e2e");
+          return mismatch.empty();
         },
         kSettleTimeout);
-    if (same) return;
-    const std::string prefix = ::testing::TempDir() + "e2e-count-" + std::to_string(reference.pressCount());
-    reference.surface().writePng(prefix + "-expected.png");
-    if (shot) shot->writePng(prefix + "-actual.png");
-    ADD_FAILURE() << "the window's count area (rows " << area.y << "–" << area.y + area.height
-                  << ") does not show what the headless render of " << reference.pressCount()
-                  << " presses shows; " << (shot ? testing::differingPixels(*shot, reference.surface()) : -1)
-                  << " pixels differ; see " << prefix << "-{expected,actual}.png";
+    EXPECT_TRUE(same) << mismatch;
+  }
+
+  /// Clicks the button `count` times, then rests the pointer on the page.
+  void press(unsigned long window, int count) const {
+    for (int i = 0; i < count; ++i) click(window, testing::counterButtonCentre(kDemoWindowSize));
+    movePointer(window, testing::counterRestingPoint(kDemoWindowSize));
   }
 
   XConnection& x() {
@@ -147,36 +153,16 @@ class DemoEndToEndTest : public ::testing::Test {
   std::unique_ptr<XConnection> _x;
 };
 
-TEST_F(DemoEndToEndTest, OpensAWindowTitledBriskDemoInTheSchemesColours) {
+TEST_F(DemoEndToEndTest, OpensAWindowTitledBriskDemoThatLooksLikeTheReferenceAtZero) {
   const unsigned long window = launch(desktop());
   EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kDemoTitle) + "\n");
-
-  const auto shot = x().capture(window, {0, 0, 800, 600});
-  ASSERT_TRUE(shot);
-  for (int x = 0; x < 800; ++x) {
-    ASSERT_EQ(shot->at(x, 0), kDemoAppBarColor) << "app bar, top row, x " << x;
-    ASSERT_EQ(shot->at(x, 63), kDemoAppBarColor) << "app bar, bottom row, x " << x;
-  }
-  for (int y = 0; y < 64; ++y)
-    ASSERT_EQ(shot->at(799, y), kDemoAppBarColor) << "app bar, right edge, y " << y;
-  for (const auto& [x, y] : {std::pair{0, 64}, {2, 300}, {400, 100}, {400, 595}, {2, 597}, {650, 300}}) {
-    EXPECT_EQ(shot->at(x, y), kDemoPageColor) << "page at " << x << "," << y;
-  }
-  // Inside the button's box (728, 528)–(784, 584), between its rounded corners and its centred icon.
-  for (const auto& [x, y] : {std::pair{734, 556}, {778, 556}, {756, 534}, {756, 578}}) {
-    EXPECT_EQ(shot->at(x, y), kDemoButtonColor) << "button at " << x << "," << y;
-  }
+  expectWindowMatches(window, "count_0_800x600_x1");
 }
 
-TEST_F(DemoEndToEndTest, ThreeClicksOnTheButtonShowThreeAsTheHeadlessRenderDoes) {
+TEST_F(DemoEndToEndTest, ThreeClicksOnTheButtonShowThree) {
   const unsigned long window = launch(desktop());
-  CounterReference reference(kDemoWindowSize);
-  expectCountMatches(window, reference);
-
-  for (int i = 0; i < 3; ++i) click(window, CounterReference::buttonCentre(kDemoWindowSize));
-  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
-  reference.press(3);
-  expectCountMatches(window, reference);
+  press(window, 3);
+  expectWindowMatches(window, "count_3_800x600_x1");
 }
 
 TEST_F(DemoEndToEndTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
@@ -189,8 +175,7 @@ TEST_F(DemoEndToEndTest, WithoutAHomeItNamesThePreferencesPluginOnceAndStillCoun
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"HOME", std::nullopt});
   const unsigned long window = launch(environment);
-  CounterReference reference(kDemoWindowSize);
-  expectCountMatches(window, reference);
+  expectWindowMatches(window, "count_0_800x600_x1");
 
   // Only once the process has ended is it certain that nothing else reached stdout.
   testing::requestWindowClose(server->display(), window);
@@ -206,11 +191,8 @@ TEST_F(DemoEndToEndTest, UnderAGermanLocaleItCountsWithoutSeparatorsAndSpeaksEng
   environment.push_back({"LC_ALL", "de_DE.UTF-8"});
   const unsigned long window = launch(environment);
   EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kDemoTitle) + "\n");
-  CounterReference reference(kDemoWindowSize);
-  for (int i = 0; i < 3; ++i) click(window, CounterReference::buttonCentre(kDemoWindowSize));
-  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
-  reference.press(3);
-  expectCountMatches(window, reference);
+  press(window, 3);
+  expectWindowMatches(window, "count_3_800x600_x1");
 
   testing::requestWindowClose(server->display(), window);
   ASSERT_EQ(demo->waitForExit(20s), 0);
@@ -221,11 +203,8 @@ TEST_F(DemoEndToEndTest, ALocaleThatIsNotInstalledIsNamedInOneLineAndTheWindowSt
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"LC_ALL", "zz_ZZ.UTF-8"});
   const unsigned long window = launch(environment);
-  CounterReference reference(kDemoWindowSize);
-  click(window, CounterReference::buttonCentre(kDemoWindowSize));
-  movePointer(window, CounterReference::restingPoint(kDemoWindowSize));
-  reference.press(1);
-  expectCountMatches(window, reference);
+  press(window, 3);
+  expectWindowMatches(window, "count_3_800x600_x1");
 
   testing::requestWindowClose(server->display(), window);
   ASSERT_EQ(demo->waitForExit(20s), 0);

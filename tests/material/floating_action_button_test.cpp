@@ -2,26 +2,27 @@
 
 #include "host/headless/headless_host.h"
 #include "material/interactive_container.h"
+#include "material/material.h"
+#include "tests/material/button_page.h"
 #include "tests/material/node_lookup.h"
 #include "tests/material/pixels.h"
-#include "tests/material/sample_page.h"
 
 namespace brisk {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::blend;
+using testing::buttonApp;
 using testing::nearColor;
-using testing::sampleApp;
 
-const color::ColorScheme kColors = AppTheme::fromSeed(testing::kSampleSeed).colorScheme;
+const color::ColorScheme kColors = AppTheme::fromSeed(testing::kTestSeed).colorScheme;
 
 void expectNear(Color actual, Color expected, const std::string& what) {
   EXPECT_TRUE(nearColor(actual, expected))
       << what << ": 0x" << std::hex << actual.argb << " instead of 0x" << expected.argb;
 }
 
-/// The sample page at 800 × 600: the button's box is (728, 528)–(784, 584).
+/// The button alone on a page at 800 × 600: its box is (728, 528)–(784, 584).
 class FloatingActionButtonTest : public ::testing::Test {
  protected:
   static constexpr Point kCentre{756, 556};
@@ -34,7 +35,7 @@ class FloatingActionButtonTest : public ::testing::Test {
   static constexpr int kShadowY = 588;
 
   FloatingActionButtonTest() {
-    runApplication(sampleApp([this] { ++_presses; }));
+    runApplication(buttonApp([this] { ++_presses; }));
     _host.pump();
   }
 
@@ -129,17 +130,6 @@ TEST_F(FloatingActionButtonTest, keyboardFocusShowsARingAndEnterOrSpaceActivates
   EXPECT_EQ(_host.pixel(724, 556), ring) << "the ring goes with the focus";
 }
 
-TEST_F(FloatingActionButtonTest, aCounterChangeDoesNotRepaintTheButton) {
-  _host.key(KeyCode::tab);
-  _host.key(KeyCode::enter);
-  ASSERT_EQ(_presses, 1);
-  const Rect damage = _host.viewTree().lastDamage();
-  EXPECT_FALSE(damage.isEmpty()) << "the count was repainted";
-  EXPECT_FALSE(damage.intersects({700, 500, 100, 100}))
-      << "but not the button: " << damage.x << ", " << damage.y << " " << damage.width << "x"
-      << damage.height;
-}
-
 class DisabledButtonPage final : public StatelessView {
  public:
   explicit DisabledButtonPage(int& presses) : _presses(presses) {}
@@ -158,7 +148,7 @@ TEST(DisabledFloatingActionButton, takesNoInputAndShowsFixedDisabledColoursWitho
   HeadlessHost host({800, 600});
   int presses = 0;
   runApplication(ApplicationShell(
-      {.theme = AppTheme::fromSeed(testing::kSampleSeed), .home = DisabledButtonPage(presses)}));
+      {.theme = AppTheme::fromSeed(testing::kTestSeed), .home = DisabledButtonPage(presses)}));
   host.pump();
   host.tap({756, 556});
   host.key(KeyCode::tab);

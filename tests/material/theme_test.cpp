@@ -3,38 +3,38 @@
 #include <ostream>
 
 #include "host/headless/headless_host.h"
+#include "material/material.h"
 #include "material/typeface.h"
 #include "paint/fonts.h"
-#include "tests/material/sample_page.h"
+#include "tests/material/button_page.h"
 
 namespace brisk {
 namespace {
 
-using testing::kSampleSeed;
-using testing::sampleApp;
+using testing::buttonApp;
+using testing::kTestSeed;
 
 TEST(ThemeFromSeed, aSeedAloneGivesTheLightTonalSpotSchemeAtStandardContrast) {
-  const AppTheme theme = AppTheme::fromSeed(kSampleSeed);
+  const AppTheme theme = AppTheme::fromSeed(kTestSeed);
   EXPECT_EQ(theme.brightness, Brightness::light);
   EXPECT_EQ(theme.colorScheme.inversePrimary, 0xFFD3BCFDu);
   EXPECT_EQ(theme.colorScheme.surface, 0xFFFEF7FFu);
   EXPECT_EQ(theme.colorScheme.primaryContainer, 0xFFEBDDFFu);
-  EXPECT_TRUE(
-      theme ==
-      AppTheme::fromSeed(kSampleSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
+  EXPECT_TRUE(theme == AppTheme::fromSeed(
+                           kTestSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
   EXPECT_EQ(theme.visualDensity, VisualDensity::standard);
   EXPECT_EQ(theme.platform, PlatformStyle::linux);
 }
 
 TEST(ThemeFromSeed, darkOptionsGiveADarkTheme) {
-  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
+  const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
   EXPECT_EQ(dark.brightness, Brightness::dark);
-  EXPECT_FALSE(dark == AppTheme::fromSeed(kSampleSeed));
+  EXPECT_FALSE(dark == AppTheme::fromSeed(kTestSeed));
   EXPECT_EQ(dark.textStyles.bodyMedium.color, Color(dark.colorScheme.onSurface));
 }
 
 TEST(TextStyles, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurface) {
-  const AppTheme theme = AppTheme::fromSeed(kSampleSeed);
+  const AppTheme theme = AppTheme::fromSeed(kTestSeed);
   const TextStyles& text = theme.textStyles;
   const color::TypeScale& scale = color::kTypeScale2021;
   const std::pair<const TextStyle*, const color::TypeStyle*> roles[] = {
@@ -86,8 +86,8 @@ class ApplicationShellThemeMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ApplicationShellThemeMode, picksTheLightOrDarkTheme) {
   const ModeCase& c = GetParam();
-  const AppTheme light = AppTheme::fromSeed(kSampleSeed);
-  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
+  const AppTheme light = AppTheme::fromSeed(kTestSeed);
+  const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
   HeadlessHost host({100, 100}, 1.0, {.brightness = c.platform});
   runApplication(ApplicationShell({.title = "Modes",
                                    .theme = light,
@@ -110,16 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.what); });
 
 TEST(ApplicationShell, followsThePlatformTurningDarkAndBack) {
-  const AppTheme dark = AppTheme::fromSeed(kSampleSeed, {.dark = true});
+  const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
   HeadlessHost host({800, 600});
-  runApplication(sampleApp({}, dark));
+  runApplication(buttonApp({}, dark));
   host.pump();
-  const Color lightSurface = Color(AppTheme::fromSeed(kSampleSeed).colorScheme.surface);
+  const Color lightSurface = Color(AppTheme::fromSeed(kTestSeed).colorScheme.surface);
   EXPECT_EQ(host.pixel(400, 400), lightSurface);
 
   host.setPlatformSettings({.brightness = Brightness::dark});
   EXPECT_EQ(host.pixel(400, 400), Color(dark.colorScheme.surface));
-  EXPECT_EQ(host.pixel(400, 4), Color(dark.colorScheme.inversePrimary));
+  EXPECT_EQ(host.pixel(736, 540), Color(dark.colorScheme.primaryContainer)) << "the button follows too";
 
   host.setPlatformSettings({.brightness = Brightness::light});
   EXPECT_EQ(host.pixel(400, 400), lightSurface);
@@ -127,20 +127,20 @@ TEST(ApplicationShell, followsThePlatformTurningDarkAndBack) {
 
 TEST(ApplicationShell, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
   HeadlessHost host({800, 600}, 1.0, {.brightness = Brightness::dark});
-  runApplication(sampleApp());
+  runApplication(buttonApp());
   host.pump();
-  EXPECT_EQ(host.pixel(400, 4), Color(0xFFD3BCFD));
-  EXPECT_EQ(host.pixel(400, 400), Color(0xFFFEF7FF));
+  EXPECT_EQ(host.pixel(400, 400), Color(0xFFFEF7FF)) << "light surface";
+  EXPECT_EQ(host.pixel(736, 540), Color(0xFFEBDDFF)) << "light primary container";
 }
 
 TEST(ApplicationShell, setsTheWindowTitle) {
   HeadlessHost host({100, 100});
   std::string told;
   host.viewTree().onTitleChanged = [&](const std::string& title) { told = title; };
-  runApplication(sampleApp());
+  runApplication(buttonApp());
   host.pump();
-  EXPECT_EQ(host.viewTree().title(), "Sample");
-  EXPECT_EQ(told, "Sample");
+  EXPECT_EQ(host.viewTree().title(), "Buttons");
+  EXPECT_EQ(told, "Buttons");
 }
 
 /// Reports what a page below the shell reads from the tree.

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/headless_host.h"
+#include "material/material.h"
 #include "render/background.h"
 #include "render/fixed_size.h"
 #include "render/stack.h"
+#include "tests/material/button_page.h"
 #include "tests/material/pixels.h"
-#include "tests/material/sample_page.h"
 
 namespace brisk {
 namespace {
@@ -156,11 +157,11 @@ TEST_F(TooltipTest, leavingTheTreeCancelsItsTimers) {
 
 TEST(FloatingActionButtonTooltip, showsTheButtonsTooltipAboveIt) {
   HeadlessHost host({800, 600});
-  runApplication(testing::sampleApp());
+  runApplication(testing::buttonApp());
   host.pump();
   host.hover({756, 556});
   host.advance(1s);
-  const Color surface = Color(AppTheme::fromSeed(testing::kSampleSeed).colorScheme.surface);
+  const Color surface = Color(AppTheme::fromSeed(testing::kTestSeed).colorScheme.surface);
   // The button spans y 528–584: the bubble is 24 high and ends 8 above it, at 520.
   EXPECT_TRUE(isBubble(host.pixel(756, 497), surface)) << "0x" << std::hex << host.pixel(756, 497).argb;
   EXPECT_FALSE(isBubble(host.pixel(756, 494), surface));
