@@ -6,6 +6,7 @@
 #include "render/background.h"
 #include "render/fixed_size.h"
 #include "render/padding.h"
+#include "render/semantics_view.h"
 #include "render/text_defaults.h"
 
 namespace brisk {
@@ -18,8 +19,10 @@ Child AppBar::build(BuildContext& context) const {
   return FixedSize(
       std::nullopt, kHeight,
       Background(_options.backgroundColor.value_or(theme.colorScheme.surface),
-                 TextDefaults(theme.textStyles.titleLarge, Padding(EdgeInsets::symmetric(kTitleInset, 0),
-                                                                   Align(titleAlignment, _options.title)))));
+                 TextDefaults(theme.textStyles.titleLarge,
+                              Padding(EdgeInsets::symmetric(kTitleInset, 0),
+                                      Align(titleAlignment,
+                                            Semantics({.role = SemanticRole::heading}, _options.title))))));
 }
 
 }  // namespace brisk

@@ -16,7 +16,8 @@ class AppBar final : public StatelessView {
   static constexpr double kTitleInset = 16;
 
   struct Options {
-    /// Set in title large, onSurface, unless the child picks its own style.
+    /// Set in title large, onSurface, unless the child picks its own style. Screen readers hear it as a
+    /// heading.
     Child title{};
     /// The theme's surface colour when not set.
     std::optional<Color> backgroundColor{};

@@ -52,12 +52,14 @@ class FloatingActionButtonState final : public State<FloatingActionButton> {
     };
     handlers.onHover = [this](bool hovered) { setState([&] { _hovered = hovered; }); };
     handlers.onFocus = [this](bool focused) { setState([&] { _focused = focused; }); };
-    Child button = PressArea(
-        std::move(handlers),
-        {.semanticLabel = options.tooltip, .role = SemanticRole::button, .enabled = options.enabled},
-        InteractiveContainer(style, _press,
-                             FixedSize(FloatingActionButton::kSize, FloatingActionButton::kSize,
-                                       TextDefaults(std::move(content), Center(options.child)))));
+    Child button =
+        PressArea(std::move(handlers),
+                  {.semanticLabel = options.semanticLabel.empty() ? options.tooltip : options.semanticLabel,
+                   .role = SemanticRole::button,
+                   .enabled = options.enabled},
+                  InteractiveContainer(style, _press,
+                                       FixedSize(FloatingActionButton::kSize, FloatingActionButton::kSize,
+                                                 TextDefaults(std::move(content), Center(options.child)))));
     if (options.tooltip.empty()) return button;
     return Tooltip({.message = options.tooltip, .child = std::move(button)});
   }

@@ -10,7 +10,8 @@ namespace brisk {
 
 /// The standard floating action button: a 56 × 56 rounded container in primaryContainer holding an icon,
 /// for the main action of a page. It shows hover, focus and press, activates on release inside or on Enter
-/// or Space while focused, and shows its tooltip (also its semantic label) on hover or long press.
+/// or Space while focused, and shows its tooltip on hover or long press. Screen readers name it by its
+/// semantic label, or else its tooltip.
 class FloatingActionButton final : public StatefulView {
  public:
   /// Side of the button, logical pixels.
@@ -23,6 +24,8 @@ class FloatingActionButton final : public StatefulView {
     std::function<void()> onPressed{};
     /// Shown on hover or long press; none when empty.
     std::string tooltip{};
+    /// What screen readers call the button; the tooltip when empty.
+    std::string semanticLabel{};
     /// Usually an Icon; it picks up onPrimaryContainer as its colour.
     Child child{};
     bool enabled = true;

@@ -38,7 +38,8 @@ Child Icon::build(BuildContext& context) const {
   style.size = _size;
   style.lineHeight = _size;
   style.color = _color ? *_color : TextDefaults::of(context).color;
-  return FixedSize(_size, _size, Center(RawText(utf8(_icon.codePoint), std::move(style))));
+  return FixedSize(_size, _size,
+                   Center(RawText(utf8(_icon.codePoint), std::move(style), SemanticRole::none)));
 }
 
 }  // namespace brisk

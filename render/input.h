@@ -25,7 +25,7 @@ struct KeyEvent {
   bool shift = false;
 };
 
-/// What an interactive node is, for tooltips today and accessibility later.
-enum class SemanticRole { none, button, text, image };
+/// What a node is to a screen reader. `none` nodes are left out and their children go to their parent.
+enum class SemanticRole { none, window, heading, text, button, image };
 
 }  // namespace brisk

@@ -1,6 +1,7 @@
 #include "render/node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "paint/canvas.h"
 #include "render/view_tree.h"
@@ -103,6 +104,12 @@ void Node::hitTest(Point local, std::vector<Node*>& path) {
 void Node::setSemantics(std::string label, SemanticRole role) {
   _semanticLabel = std::move(label);
   _semanticRole = role;
+}
+
+SemanticsId Node::semanticsId() const {
+  static std::atomic<SemanticsId> next = kWindowSemanticsId + 1;
+  if (_semanticsId == 0) _semanticsId = next.fetch_add(1, std::memory_order_relaxed);
+  return _semanticsId;
 }
 
 double Node::devicePixelRatio() const {

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "render/input.h"
+#include "render/semantics.h"
 
 namespace brisk {
 
@@ -72,7 +73,19 @@ class Node {
   // Semantics: what the node is and what it is called, for tooltips and accessibility.
   const std::string& semanticLabel() const { return _semanticLabel; }
   SemanticRole semanticRole() const { return _semanticRole; }
+  /// Sets role and label. Call it while building (from a view's createNode or updateNode), so that screen
+  /// readers hear of the change after the frame.
   void setSemantics(std::string label, SemanticRole role);
+  /// This node's id in the semantics tree, given on first use and unique for the process's lifetime.
+  SemanticsId semanticsId() const;
+  /// False for a control that takes no input now.
+  virtual bool semanticEnabled() const { return true; }
+  virtual bool supportsAction(SemanticAction action) const {
+    (void)action;
+    return false;
+  }
+  /// Does what `action` means, the way the user's own input would (a press: as a tap or Enter).
+  virtual void performAction(SemanticAction action) { (void)action; }
 
  protected:
   /// Sizes the node within `constraints` and places the children. By default the children get the
@@ -100,6 +113,7 @@ class Node {
   bool _needsPaint = true;
   std::string _semanticLabel;
   SemanticRole _semanticRole = SemanticRole::none;
+  mutable SemanticsId _semanticsId = 0;  // 0 until first asked for
 };
 
 }  // namespace brisk

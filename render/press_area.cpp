@@ -35,8 +35,16 @@ class PressAreaNode final : public Node {
   bool handleKey(const KeyEvent& event) override {
     if (!_enabled || !event.pressed || (event.key != KeyCode::enter && event.key != KeyCode::space))
       return false;
-    if (_handlers.onTap) _handlers.onTap();
+    activate();
     return true;
+  }
+
+  bool semanticEnabled() const override { return _enabled; }
+  bool supportsAction(SemanticAction action) const override {
+    return action == SemanticAction::press && _enabled && _handlers.onTap;
+  }
+  void performAction(SemanticAction action) override {
+    if (supportsAction(action)) activate();
   }
 
   void handlePointer(const PointerEvent& event, Point local) override {
@@ -54,8 +62,8 @@ class PressAreaNode final : public Node {
         endPress();
         if (longPressed) {
           if (_handlers.onLongPressEnd) _handlers.onLongPressEnd();
-        } else if (inside && _handlers.onTap) {
-          _handlers.onTap();
+        } else if (inside) {
+          activate();
         }
         break;
       }
@@ -71,6 +79,11 @@ class PressAreaNode final : public Node {
   }
 
  private:
+  /// A tap, Enter or Space, or a screen reader's press: all end here.
+  void activate() {
+    if (_handlers.onTap) _handlers.onTap();
+  }
+
   void startPress(Point local) {
     _pressing = true;
     _longPressed = false;

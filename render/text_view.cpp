@@ -59,13 +59,13 @@ Child Text::build(BuildContext& context) const {
 
 std::unique_ptr<Node> RawText::createNode() const {
   auto node = std::make_unique<TextNode>(_text, _style);
-  node->setSemantics(_text, SemanticRole::text);
+  node->setSemantics(_text, _role);
   return node;
 }
 
 void RawText::updateNode(Node& node) const {
   static_cast<TextNode&>(node).setContent(_text, _style);
-  node.setSemantics(_text, SemanticRole::text);
+  node.setSemantics(_text, _role);
 }
 
 }  // namespace brisk

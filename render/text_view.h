@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/stateless_view.h"
-#include "render/node_view.h"
 #include "paint/text_style.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
@@ -25,10 +25,12 @@ class Text final : public StatelessView {
   std::optional<TextStyle> _style;
 };
 
-/// Text in an exact style, with nothing looked up. Text builds one; icons use it directly.
+/// Text in an exact style, with nothing looked up. Text builds one; icons use it directly, with the role
+/// `none` so that screen readers do not read out a glyph.
 class RawText final : public NodeView {
  public:
-  RawText(std::string text, TextStyle style) : _text(std::move(text)), _style(std::move(style)) {}
+  RawText(std::string text, TextStyle style, SemanticRole role = SemanticRole::text)
+      : _text(std::move(text)), _style(std::move(style)), _role(role) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;
@@ -36,6 +38,7 @@ class RawText final : public NodeView {
  private:
   std::string _text;
   TextStyle _style;
+  SemanticRole _role;
 };
 
 }  // namespace brisk

@@ -10,6 +10,7 @@
 #include "paint/surface.h"
 #include "render/error_box.h"
 #include "render/node_view.h"
+#include "render/semantics_tree.h"
 
 namespace brisk {
 namespace {
@@ -35,6 +36,7 @@ ViewTree::ViewTree(Scheduler& scheduler, Size logicalSize, double devicePixelRat
 }
 
 ViewTree::~ViewTree() {
+  _semantics.reset();
   detach();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -66,6 +68,7 @@ void ViewTree::attach(Child app) {
   _root->mount(nullptr, *this, view);
   rootNode()->_tree = this;
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+  semanticsChanged();
   requestFrame();
 }
 
@@ -79,6 +82,7 @@ void ViewTree::detach() {
   _focused = nullptr;
   _hovered.clear();
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
+  semanticsChanged();
 }
 
 Node* ViewTree::rootNode() const {
@@ -123,13 +127,25 @@ Rect ViewTree::collectDamage(Node& node, Point origin) {
 Rect ViewTree::drawFrame(Surface& surface) {
   _scheduler.beginFrame(_scheduler.now());
   _drawing = true;
+  const std::uint64_t buildsBefore = buildCount();
   buildDirtyElements();
   Node* root = rootNode();
+  // Labels and children change only in builds, and bounds only in layout.
+  const bool semanticsStale = _semantics && (_semanticsStale || buildCount() != buildsBefore ||
+                                             (root != nullptr && root->needsLayout()));
   if (root != nullptr) {
     root->layout(Constraints::tight(_logicalSize));
     collectDamage(*root, {});
   }
   _drawing = false;
+  if (semanticsStale) {
+    _semanticsStale = false;
+    _semantics->update(root, {.title = _title,
+                              .size = _logicalSize,
+                              .devicePixelRatio = _devicePixelRatio,
+                              .focused = _focused,
+                              .active = _windowActive});
+  }
   // Whole device pixels, so that antialiased edges along the damage are repainted in full.
   const Rect window{0, 0, _logicalSize.width, _logicalSize.height};
   const Rect area = _damage.intersected(window);
@@ -230,6 +246,7 @@ void ViewTree::setFocus(Node* node) {
   Node* previous = std::exchange(_focused, node);
   if (previous != nullptr) previous->setFocused(false);
   if (node != nullptr) node->setFocused(true);
+  semanticsChanged();
 }
 
 void ViewTree::moveFocus(bool backwards) {
@@ -255,6 +272,7 @@ void ViewTree::setTitle(std::string title) {
   if (title == _title) return;
   _title = std::move(title);
   if (onTitleChanged) onTitleChanged(_title);
+  semanticsChanged();
 }
 
 void ViewTree::forget(Node& node) {
@@ -262,6 +280,58 @@ void ViewTree::forget(Node& node) {
   if (_focused == &node) _focused = nullptr;
   std::erase(_observers, &node);
   std::erase(_hovered, &node);
+}
+
+void ViewTree::enableSemantics(SemanticsListener listener) {
+  _semantics = std::make_unique<SemanticsTree>(std::move(listener));
+  semanticsChanged();
+}
+
+void ViewTree::disableSemantics() {
+  _semantics.reset();
+  _semanticsStale = false;
+}
+
+std::shared_ptr<const SemanticsSnapshot> ViewTree::semantics() const {
+  return _semantics ? _semantics->current() : nullptr;
+}
+
+void ViewTree::semanticsChanged() {
+  if (!_semantics) return;
+  _semanticsStale = true;
+  requestFrame();
+}
+
+Node* ViewTree::findNode(SemanticsId id) const {
+  // A walk rather than a map from ids: nothing can point at a node that is gone, and actions are rare.
+  const auto find = [id](auto& self, Node& node) -> Node* {
+    if (node.semanticsId() == id) return &node;
+    for (Node* child : node.children())
+      if (Node* found = self(self, *child)) return found;
+    return nullptr;
+  };
+  Node* root = rootNode();
+  return root != nullptr ? find(find, *root) : nullptr;
+}
+
+bool ViewTree::performAction(SemanticsId id, SemanticAction action) {
+  Node* node = findNode(id);
+  if (node == nullptr || !node->supportsAction(action)) return false;
+  node->performAction(action);
+  return true;
+}
+
+bool ViewTree::focusNode(SemanticsId id) {
+  Node* node = findNode(id);
+  if (node == nullptr || !node->focusable()) return false;
+  setFocus(node);
+  return true;
+}
+
+void ViewTree::setWindowActive(bool active) {
+  if (active == _windowActive) return;
+  _windowActive = active;
+  semanticsChanged();
 }
 
 void runApplication(Child app) {

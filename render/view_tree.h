@@ -12,10 +12,12 @@
 #include "core/scheduler.h"
 #include "render/input.h"
 #include "render/node.h"
+#include "render/semantics.h"
 
 namespace brisk {
 
 class Element;
+class SemanticsTree;
 class Surface;
 
 /// The window's view tree: the root element, its nodes, and the frame that builds, lays out and paints
@@ -84,11 +86,32 @@ class ViewTree : public BuildQueue {
   /// Called by a node that is going away, so no event reaches it afterwards.
   void forget(Node& node);
 
+  // Accessibility: the semantics tree, derived only while something listens. Off, it costs nothing.
+
+  /// Starts deriving the semantics tree: at the end of the next frame `listener` gets the whole tree, and
+  /// after every later frame that changed it, the new tree with the events that lead there.
+  void enableSemantics(SemanticsListener listener);
+  void disableSemantics();
+  bool semanticsEnabled() const { return _semantics != nullptr; }
+  /// The tree as of the last frame; nullptr while semantics are off or before their first frame.
+  std::shared_ptr<const SemanticsSnapshot> semantics() const;
+  /// Performs `action` on node `id` the way the user's own input would. Returns false when no node has
+  /// that id or the node does not offer the action now.
+  bool performAction(SemanticsId id, SemanticAction action);
+  /// Gives keyboard focus to node `id`; returns false when no node has that id or it cannot take focus.
+  bool focusNode(SemanticsId id);
+  /// Whether the window has keyboard focus, as the host learns it; screen readers see an active window.
+  void setWindowActive(bool active);
+  bool windowActive() const { return _windowActive; }
+
  private:
   Child rootView() const;
   Rect collectDamage(Node& node, Point origin);
   void updateHover(const std::vector<Node*>& path);
   void moveFocus(bool backwards);
+  Node* findNode(SemanticsId id) const;
+  /// Something the semantics tree shows changed outside a build or layout; the next frame updates it.
+  void semanticsChanged();
 
   Scheduler& _scheduler;
   Size _logicalSize;
@@ -105,6 +128,9 @@ class ViewTree : public BuildQueue {
   std::vector<Node*> _observers;  // nodes that watch the current press without taking it
   Node* _focused = nullptr;
   std::vector<Node*> _hovered;
+  std::unique_ptr<SemanticsTree> _semantics;
+  bool _semanticsStale = false;
+  bool _windowActive = false;
 };
 
 /// Hands `app` to the current view tree: schedules attaching it as the root and then a first frame on the

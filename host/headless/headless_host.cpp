@@ -113,6 +113,18 @@ void HeadlessHost::setPlatformSettings(PlatformSettings settings) {
   pump();
 }
 
+const SemanticsSnapshot& HeadlessHost::semantics() {
+  if (!_semanticsOn) {
+    _semanticsOn = true;
+    _tree.enableSemantics([this](const SemanticsUpdate& update) {
+      _semanticsEvents.insert(_semanticsEvents.end(), update.events.begin(), update.events.end());
+    });
+  }
+  pump();
+  BRISK_ASSERT(_tree.semantics() != nullptr, "The frame after enableSemantics() made no semantics tree.");
+  return *_tree.semantics();
+}
+
 void HeadlessHost::resize(Size logicalSize, double devicePixelRatio) {
   _surface = makeSurface(logicalSize, devicePixelRatio);
   _tree.resize(logicalSize, devicePixelRatio);

@@ -3,14 +3,17 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/color.h"
 #include "core/geometry.h"
 #include "core/platform_settings.h"
 #include "core/scheduler.h"
 #include "host/host.h"
-#include "render/input.h"
 #include "paint/surface.h"
+#include "render/input.h"
+#include "render/semantics.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -79,6 +82,12 @@ class HeadlessHost final : public Host {
   /// Frames drawn since the host was created.
   int frameCount() const { return _frameCount; }
 
+  /// Switches the view tree's semantics on if they are off, pumps, and returns the tree as of the last
+  /// frame, as a screen reader would see it.
+  const SemanticsSnapshot& semantics();
+  /// The semantics events of the frames since semantics() was first called or this was last called.
+  std::vector<SemanticsEvent> takeSemanticsEvents() { return std::exchange(_semanticsEvents, {}); }
+
  private:
   void dispatch(PointerPhase phase, Point position);
 
@@ -88,6 +97,8 @@ class HeadlessHost final : public Host {
   std::unique_ptr<Surface> _surface;
   int _frameCount = 0;
   bool _pointerHeld = false;
+  bool _semanticsOn = false;
+  std::vector<SemanticsEvent> _semanticsEvents;
 };
 
 }  // namespace brisk
