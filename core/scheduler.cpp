@@ -31,7 +31,22 @@ void Scheduler::removeTicker(TickerId id) {
   _tickers.erase(id);
 }
 
+void Scheduler::postFromAnyThread(std::function<void()> task) {
+  {
+    std::lock_guard lock(_foreignMutex);
+    _foreignTasks.push_back(std::move(task));
+    _hasForeignTasks.store(true, std::memory_order_release);
+  }
+  if (_wakeUp) _wakeUp();
+}
+
 bool Scheduler::runPostedTasks() {
+  if (_hasForeignTasks.load(std::memory_order_acquire)) {
+    std::lock_guard lock(_foreignMutex);
+    for (auto& task : _foreignTasks) _tasks.push_back(std::move(task));
+    _foreignTasks.clear();
+    _hasForeignTasks.store(false, std::memory_order_release);
+  }
   // Only what was queued before this call runs now, so a task that posts another cannot starve events.
   std::size_t count = _tasks.size();
   const bool any = count > 0;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace brisk {
 
@@ -27,6 +30,12 @@ class Scheduler {
 
   /// Runs `task` on a later turn of the loop, after the tasks posted before it.
   void post(std::function<void()> task);
+  /// The same from any thread: the one member that may be called off the UI thread. Wakes the loop
+  /// through the function given to setWakeUp().
+  void postFromAnyThread(std::function<void()> task);
+  /// How another thread wakes the host's loop when it sleeps; called after each postFromAnyThread().
+  /// Set it before any other thread can post.
+  void setWakeUp(std::function<void()> wakeUp) { _wakeUp = std::move(wakeUp); }
   /// Runs `callback` once, `delay` from now, unless cancelled first.
   TimerId startTimer(Duration delay, std::function<void()> callback);
   void cancelTimer(TimerId id);
@@ -51,7 +60,7 @@ class Scheduler {
   void beginFrame(TimePoint frameTime);
   /// When the loop must wake up next for a timer, if any is pending.
   std::optional<TimePoint> nextTimerDeadline() const;
-  bool hasPostedTasks() const { return !_tasks.empty(); }
+  bool hasPostedTasks() const { return !_tasks.empty() || _hasForeignTasks.load(std::memory_order_acquire); }
 
  private:
   std::function<TimePoint()> _now;
@@ -60,6 +69,10 @@ class Scheduler {
   std::map<TickerId, std::function<void(TimePoint)>> _tickers;
   std::uint64_t _nextId = 1;
   bool _frameRequested = false;
+  std::function<void()> _wakeUp;
+  std::mutex _foreignMutex;
+  std::vector<std::function<void()>> _foreignTasks;  // posted from other threads
+  std::atomic<bool> _hasForeignTasks = false;
 };
 
 }  // namespace brisk
