@@ -94,6 +94,7 @@ WindowHost::WindowHost(Size logicalSize)
       _tree(_scheduler, logicalSize, _scale.devicePixelRatio),
       _windowSurface(_window.get()),
       _brightnessEvent(SDL_RegisterEvents(1)),
+      _wakeUpEvent(SDL_RegisterEvents(1)),
       _appearance(followDesktopBrightness(_brightnessEvent)) {
   gWindowHostExists = true;
   if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
@@ -105,11 +106,25 @@ WindowHost::WindowHost(Size logicalSize)
   _tree.onTitleChanged = [this](const std::string& title) { setWindowTitle(_window.get(), title); };
   setWindowTitle(_window.get(), _tree.title());
   ViewTree::setCurrent(&_tree);
+  if (_wakeUpEvent != static_cast<std::uint32_t>(-1)) {
+    _scheduler.setWakeUp([type = _wakeUpEvent] {
+      SDL_Event event{};
+      event.type = type;
+      SDL_PushEvent(&event);
+    });
+#ifndef __APPLE__
+    _accessibility.emplace(_tree);
+#endif
+  }
   SDL_ShowWindow(_window.get());
+  tellScreenReadersWhereTheWindowIs();
 }
 
 WindowHost::~WindowHost() {
   _appearance.reset();
+#ifndef __APPLE__
+  _accessibility.reset();
+#endif
   _tree.onTitleChanged = nullptr;
   gWindowHostExists = false;
 }
@@ -123,6 +138,16 @@ std::unique_ptr<DesktopAppearance> WindowHost::followDesktopBrightness(std::uint
     event.user.code = static_cast<Sint32>(brightness);
     SDL_PushEvent(&event);
   });
+}
+
+void WindowHost::tellScreenReadersWhereTheWindowIs() {
+#ifndef __APPLE__
+  if (!_accessibility) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(_window.get(), &x, &y);
+  _accessibility->setWindowGeometry({.screenX = x, .screenY = y, .scale = 1.0 / _scale.logicalPerUnit()});
+#endif
 }
 
 Size WindowHost::logicalWindowSize() const {
@@ -205,6 +230,14 @@ void WindowHost::handleWindowEvent(const SDL_Event& event) {
       _scale = windowScale(_window.get());
       _windowSurface.invalidate();
       _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
+      tellScreenReadersWhereTheWindowIs();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      tellScreenReadersWhereTheWindowIs();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      _tree.setWindowActive(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       _windowSurface.presentAll();

@@ -11,6 +11,7 @@
 #ifdef __APPLE__
 #include "host/sdl/apple/effective_appearance.h"
 #else
+#include "host/atspi/atspi_bridge.h"
 #include "host/linux/appearance_portal.h"
 #endif
 #include "host/sdl/display_scale.h"
@@ -34,7 +35,8 @@ using DesktopAppearance = AppearancePortal;
 /// something to do. Its title follows ViewTree::title(). Dark or light comes from the desktop: on Linux from
 /// the XDG desktop portal, which is asked in the background so that start-up never waits for it, and
 /// followed while the window is open; on macOS from the application's effective appearance, read once.
-/// Only one window host may exist at a time.
+/// On Linux, screen readers see the view tree through the AT-SPI bridge. Only one window host may exist at
+/// a time.
 class WindowHost final : public Host {
  public:
   /// The size a window opens at, in logical pixels.
@@ -80,6 +82,7 @@ class WindowHost final : public Host {
   void drawFrame();
   Size logicalWindowSize() const;
   static std::unique_ptr<DesktopAppearance> followDesktopBrightness(std::uint32_t eventType);
+  void tellScreenReadersWhereTheWindowIs();
 
   VideoSubsystem _video;
   std::unique_ptr<SDL_Window, WindowDeleter> _window;
@@ -91,6 +94,10 @@ class WindowHost final : public Host {
   int _frameCount = 0;
   bool _open = true;
   std::uint32_t _brightnessEvent;
+  std::uint32_t _wakeUpEvent;  // another thread posted work for the loop
+#ifndef __APPLE__
+  std::optional<AtspiBridge> _accessibility;
+#endif
   // Declared last so that it stops before anything it could post to goes away.
   std::unique_ptr<DesktopAppearance> _appearance;
 };

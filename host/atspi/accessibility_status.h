@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/atspi/bus_thread.h"
+#include "host/atspi/glib_ptr.h"
+
+namespace brisk::atspi {
+
+/// The session bus's address from the environment (DBUS_SESSION_BUS_ADDRESS, else the user's bus socket
+/// in XDG_RUNTIME_DIR), or nullopt. Never autolaunches a bus.
+std::optional<std::string> sessionBusAddress();
+
+/// Follows whether assistive technologies want applications to show themselves: the properties
+/// IsEnabled and ScreenReaderEnabled of org.a11y.Status, served by the accessibility bus launcher as
+/// org.a11y.Bus on the session bus. Starts nothing: while no launcher owns that name, accessibility is
+/// off. Lives on the bus thread.
+class AccessibilityStatus {
+ public:
+  /// Gets the accessibility bus's address when accessibility turns on and nullopt when it turns off.
+  using Listener = std::function<void(std::optional<std::string> address)>;
+
+  /// Connects to the session bus at `sessionAddress` and starts following the status.
+  AccessibilityStatus(BusThread& thread, const std::string& sessionAddress, Listener listener);
+  AccessibilityStatus(const AccessibilityStatus&) = delete;
+  AccessibilityStatus& operator=(const AccessibilityStatus&) = delete;
+  ~AccessibilityStatus();
+
+ private:
+  void connected(GObjectPtr<GDBusConnection> bus);
+  void launcherAppeared();
+  void launcherVanished();
+  void readStatus(GVariant* properties);
+  void setEnabled(bool enabled);
+  void unsubscribe();
+
+  BusThread& _thread;
+  Listener _listener;
+  GObjectPtr<GCancellable> _cancellable;
+  GObjectPtr<GDBusConnection> _bus;
+  guint _watch = 0;
+  guint _subscription = 0;
+  gulong _closedHandler = 0;
+  bool _isEnabled = false;
+  bool _screenReaderEnabled = false;
+  bool _enabled = false;
+  unsigned _generation = 0;  // bumped at each change, so that a late address reply is recognised
+};
+
+}  // namespace brisk::atspi

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "host/atspi/glib_ptr.h"
+
+namespace brisk::atspi {
+
+/// A thread running a GLib main context of its own, where every D-Bus operation of the bridge starts and
+/// reports back, so that none of them runs on, or waits for, the UI thread. Its asynchronous operations
+/// are counted, so that stopping can wait until each cancelled one has reported back (for at most
+/// kStopTimeoutMs) before the thread ends; their owners cancel them as they go away.
+class BusThread {
+ public:
+  /// How long stop() waits for cancelled operations to report back before giving up on them.
+  static constexpr int kStopTimeoutMs = 2000;
+
+  BusThread();
+  BusThread(const BusThread&) = delete;
+  BusThread& operator=(const BusThread&) = delete;
+  /// Calls stop() if it was not called.
+  ~BusThread();
+
+  /// Runs `task` on the thread. Safe from any thread; tasks given after stop() are dropped.
+  void invoke(std::function<void()> task);
+  /// Runs `last` on the thread (it destroys the owners of the operations under way, which cancels them),
+  /// waits for those operations to report back, and joins the thread. Call from the thread that made this
+  /// object.
+  void stop(std::function<void()> last = {});
+
+  // On the thread only. `done` never runs once `cancellable` is cancelled, so it may point at the owner of
+  // the cancellable.
+
+  /// Calls `method` asynchronously with `parameters` (a floating reference is taken). `done` gets the
+  /// reply, or nullptr and the error.
+  void call(GDBusConnection* bus, const char* destination, const char* path, const char* interface,
+            const char* method, GVariant* parameters, const GVariantType* replyType, GDBusCallFlags flags,
+            int timeoutMs, GCancellable* cancellable,
+            std::function<void(GVariant* reply, const GError* error)> done);
+  /// For an operation that reports back by other means (a GDestroyNotify): counts it until finished.
+  void operationStarted() { ++_pending; }
+  void operationFinished() { --_pending; }
+  /// Opens a connection to the message bus at `address` asynchronously. `done` gets the connection, or
+  /// nullptr and the error.
+  void connect(const std::string& address, GCancellable* cancellable,
+               std::function<void(GObjectPtr<GDBusConnection> bus, const GError* error)> done);
+
+ private:
+  void run();
+
+  GMainContext* _context;
+  int _pending = 0;        // operations started and not reported back; thread only
+  bool _stopping = false;  // thread only
+  bool _gaveUp = false;    // thread only
+  bool _stopped = false;   // creating thread only
+  std::thread _thread;
+};
+
+}  // namespace brisk::atspi

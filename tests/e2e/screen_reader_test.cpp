@@ -1,0 +1,174 @@
+// The shipped program as a screen reader meets it: a private desktop with the accessibility bus launcher
+// and registry on a private session bus, and Debian's pyatspi as the independent client
+// (screen_reader_client.py), which finds the window, reads the texts, presses the button and watches focus.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/test_desktop.h"
+#include "tests/support/x_connection.h"
+
+namespace brisk {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::commandOutput;
+using testing::EnvironmentChange;
+
+constexpr const char* kLauncher = "/usr/libexec/at-spi-bus-launcher";
+constexpr const char* kClient = BRISK_SOURCE_DIR "/tests/e2e/screen_reader_client.py";
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+class ScreenReaderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<testing::XvfbServer>();
+    bus = std::make_unique<testing::SessionBus>();
+    launcher = std::make_unique<ChildProcess>(kLauncher, environment());
+    ASSERT_TRUE(waitUntil(
+        [] {
+          return shell(
+                     "gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+                     "--method org.freedesktop.DBus.NameHasOwner org.a11y.Bus") == "(true,)\n";
+        },
+        20s))
+        << "the accessibility bus launcher did not start: " << launcher->standardError();
+    // What a screen reader does when it starts: switch accessibility on for the session.
+    shell(
+        "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
+        "org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'");
+  }
+  static void TearDownTestSuite() {
+    // Asked to end, the launcher takes the accessibility bus it started with it; killed, it would not.
+    kill(launcher->pid(), SIGTERM);
+    EXPECT_TRUE(launcher->waitForExit(10s).has_value());
+    launcher.reset();
+    bus.reset();
+    server.reset();
+  }
+
+  void SetUp() override { demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment()); }
+
+  void TearDown() override {
+    demo.reset();
+    EXPECT_TRUE(waitUntil([&] { return !x().findWindow("Brisk Demo"); }, 10s))
+        << "the window outlived its process";
+  }
+
+  static std::vector<EnvironmentChange> environment() {
+    const std::string home = ::testing::TempDir() + "screen-reader-home";
+    std::filesystem::create_directories(home);
+    return {{"DISPLAY", server->display()},
+            {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+            {"AT_SPI_BUS_ADDRESS", std::nullopt},
+            {"NO_AT_BRIDGE", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"HOME", home},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"XDG_RUNTIME_DIR", std::nullopt}};
+  }
+
+  /// Runs `command` in the private desktop's environment; returns what it printed, whatever its status.
+  static std::string shell(const std::string& command) {
+    return commandOutput("env DISPLAY=" + server->display() + " DBUS_SESSION_BUS_ADDRESS='" + bus->address() +
+                         "' " + command + " 2>&1 || true");
+  }
+
+  /// Runs the pyatspi client with `arguments`; gives up after a minute.
+  static std::string client(const std::string& arguments) {
+    return shell("timeout 60 /usr/bin/python3 " + std::string(kClient) + " " + arguments);
+  }
+
+  /// Runs the client in the background with a file it creates once it listens, calls `act` then, and
+  /// returns what the client printed.
+  std::string clientWhile(const std::string& command, const std::function<void()>& act) {
+    const std::string ready = ::testing::TempDir() + "screen-reader-ready";
+    std::filesystem::remove(ready);
+    auto output = std::async(std::launch::async, [&] { return client(command + " " + ready); });
+    const bool listening = waitUntil([&] { return std::filesystem::exists(ready); }, 40s);
+    if (listening) act();
+    std::string printed = output.get();
+    EXPECT_TRUE(listening) << printed;
+    return printed;
+  }
+
+  unsigned long window() {
+    std::optional<unsigned long> found;
+    EXPECT_TRUE(waitUntil([&] { return (found = x().findWindow("Brisk Demo")).has_value(); }, 30s));
+    return found.value_or(0);
+  }
+
+  testing::XConnection& x() {
+    if (!_x) _x = std::make_unique<testing::XConnection>(server->display());
+    return *_x;
+  }
+
+  static inline std::unique_ptr<testing::XvfbServer> server;
+  static inline std::unique_ptr<testing::SessionBus> bus;
+  static inline std::unique_ptr<ChildProcess> launcher;
+  std::unique_ptr<ChildProcess> demo;
+
+ private:
+  std::unique_ptr<testing::XConnection> _x;
+};
+
+TEST_F(ScreenReaderTest, FindsTheFrameItsTextsAndAClickableIncrementButton) {
+  const std::string tree = client("inspect");
+  for (const char* line : {
+           "application|Brisk Demo\n",
+           "frame|Brisk Demo|",
+           "  heading|Brisk Demo Home Page|enabled,sensitive,showing,visible||Brisk Demo Home Page\n",
+           "  static|You have pushed the button this many times:|enabled,sensitive,showing,visible||"
+           "You have pushed the button this many times:\n",
+           "  static|0|enabled,sensitive,showing,visible||0\n",
+           "  push button|Increment|enabled,focusable,sensitive,showing,visible|click|\n",
+       }) {
+    EXPECT_NE(tree.find(line), std::string::npos) << "missing: " << line << "in:\n" << tree;
+  }
+}
+
+TEST_F(ScreenReaderTest, ThreeClickActionsReadThree) {
+  EXPECT_EQ(client("press 3"), "count|3\n");
+}
+
+TEST_F(ScreenReaderTest, TabGivesTheButtonFocusAndAFocusEvent) {
+  const unsigned long id = window();
+  const std::string printed = clientWhile("focus", [&] {
+    // Keys go to the window under the pointer on a desktop without a window manager.
+    shell("xdotool mousemove --window " + std::to_string(id) + " 20 300 key Tab");
+  });
+  EXPECT_NE(printed.find("event|focus:|push button|Increment\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("event|object:state-changed:focused|push button|Increment\n"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("focused|True\n"), std::string::npos) << printed;
+}
+
+TEST_F(ScreenReaderTest, TheApplicationLeavesTheDesktopWhenItsWindowCloses) {
+  const unsigned long id = window();
+  const std::string printed =
+      clientWhile("leave", [&] { testing::requestWindowClose(server->display(), id); });
+  EXPECT_EQ(printed, "left\n");
+  EXPECT_EQ(demo->waitForExit(20s), 0) << demo->standardError();
+}
+
+}  // namespace
+}  // namespace brisk
