@@ -57,6 +57,9 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
   _tree.onTitleChanged = [this](const std::string& title) { _window.setTitle(title); };
   _window.setTitle(_tree.title());
   ViewTree::setCurrent(&_tree);
+  // Work the scheduler receives from other threads wakes the loop like the queue's own.
+  _scheduler.setWakeUp([this] { _fromOtherThreads.post([] {}); });
+  _accessibility.emplace(_tree);
 }
 
 WaylandHost::~WaylandHost() {

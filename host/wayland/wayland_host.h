@@ -9,6 +9,7 @@
 
 #include "core/geometry.h"
 #include "core/scheduler.h"
+#include "host/atspi/atspi_bridge.h"
 #include "host/host.h"
 #include "host/linux/appearance_portal.h"
 #include "host/wayland/buffer_ring.h"
@@ -89,6 +90,8 @@ class WaylandHost final : public Host {
   std::optional<TimePoint> _notBefore;
   int _frameCount = 0;
   CrossThreadQueue _fromOtherThreads;
+  // Screen readers; on Wayland extents are in the surface's logical pixels, as the window has no place.
+  std::optional<AtspiBridge> _accessibility;
   // Declared last so that it stops before anything it posts to goes away.
   AppearancePortal _appearance;
 };
