@@ -1,6 +1,9 @@
-// brisk-process-bench PROGRAM: starts the real window program under a private Xvfb and measures it from
-// outside — start-up, memory, CPU per press, idleness and a burst of clicks — against its targets.
+// brisk-process-bench PROGRAM [--accessibility]: starts the real window program under a private Xvfb and
+// measures it from outside — start-up, memory, CPU per press, idleness and a burst of clicks — against its
+// targets. With --accessibility it compares the program without its screen-reader bridge, with the bridge
+// while accessibility is off, and with accessibility on.
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -9,7 +12,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,13 +83,9 @@ class ProcessBench {
   /// their colours: the first frame is on screen.
   RunningDemo start() {
     RunningDemo demo;
-    demo.process = std::make_unique<ChildProcess>(
-        _program, std::vector<EnvironmentChange>{{"DISPLAY", _server.display()},
-                                                 {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
-                                                 {"WAYLAND_DISPLAY", std::nullopt},
-                                                 {"SDL_VIDEODRIVER", std::nullopt},
-                                                 {"HOME", _home.string()},
-                                                 {"XDG_CONFIG_HOME", std::nullopt}});
+    std::vector<EnvironmentChange> environment = this->environment();
+    environment.insert(environment.end(), _extraEnvironment.begin(), _extraEnvironment.end());
+    demo.process = std::make_unique<ChildProcess>(_program, environment);
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
       if (!demo.window) demo.window = _x.findWindow(kDemoTitle).value_or(0);
@@ -105,6 +106,20 @@ class ProcessBench {
                     static_cast<double>(residentKilobytes(pid)) / 1024.0};
     return demo;
   }
+
+  /// The private desktop the program runs on.
+  std::vector<EnvironmentChange> environment() const {
+    return {{"DISPLAY", _server.display()},
+            {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"HOME", _home.string()},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"AT_SPI_BUS_ADDRESS", std::nullopt}};
+  }
+  /// Set on top of environment() for the next start().
+  void setExtraEnvironment(std::vector<EnvironmentChange> extra) { _extraEnvironment = std::move(extra); }
+  const std::string& busAddress() const { return _bus.address(); }
 
   /// Closes the window and waits (bounded) until the process and its window are gone.
   void close(RunningDemo& demo) {
@@ -160,6 +175,7 @@ class ProcessBench {
   testing::SessionBus _bus;
   XConnection _x{_server.display()};
   std::filesystem::path _home;
+  std::vector<EnvironmentChange> _extraEnvironment;
 };
 
 struct Row {
@@ -246,16 +262,191 @@ int run(const std::string& program) {
   return 0;
 }
 
+constexpr const char* kLauncher = "/usr/libexec/at-spi-bus-launcher";
+constexpr int kAccessibilityPresses = 300;
+
+/// The accessibility bus launcher on the bench's session bus, as a desktop with accessibility support
+/// runs it; a screen reader switches accessibility on through it.
+class AccessibilityLauncher {
+ public:
+  explicit AccessibilityLauncher(const ProcessBench& bench)
+      : _bench(bench), _process(kLauncher, bench.environment()) {
+    const auto deadline = Clock::now() + 20s;
+    while (call("--dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+                "--method org.freedesktop.DBus.NameHasOwner org.a11y.Bus") != "(true,)\n") {
+      if (Clock::now() > deadline) throw std::runtime_error("the accessibility bus launcher did not start");
+      std::this_thread::sleep_for(20ms);
+    }
+    setEnabled(false);
+  }
+  // Asked to end, the launcher takes the accessibility bus it started with it.
+  ~AccessibilityLauncher() {
+    kill(_process.pid(), SIGTERM);
+    _process.waitForExit(10s);
+  }
+
+  void setEnabled(bool enabled) {
+    call(std::string("--dest org.a11y.Bus --object-path /org/a11y/bus --method "
+                     "org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled ") +
+         (enabled ? "'<true>'" : "'<false>'"));
+  }
+  std::string accessibilityBus() {
+    const std::string reply =
+        call("--dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress");
+    const auto start = reply.find('\'') + 1;
+    return reply.substr(start, reply.rfind('\'') - start);
+  }
+  /// Whether the registry lists an application.
+  bool listsAnApplication() {
+    return testing::commandOutput(
+               "gdbus call --address '" + accessibilityBus() +
+               "' --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root "
+               "--method org.a11y.atspi.Accessible.GetChildren 2>&1 || true")
+               .find("':") != std::string::npos;
+  }
+
+ private:
+  std::string call(const std::string& arguments) {
+    return testing::commandOutput("gdbus call --address '" + _bench.busAddress() + "' " + arguments +
+                                  " 2>&1 || true");
+  }
+
+  const ProcessBench& _bench;
+  ChildProcess _process;
+};
+
+/// Counts the messages that anyone but the bus itself sends on `address` for `period`, as dbus-monitor sees
+/// them.
+std::future<long> countBusMessages(const std::string& address, std::chrono::seconds period) {
+  return std::async(std::launch::async, [address, period] {
+    const std::string log =
+        testing::commandOutput("timeout " + std::to_string(period.count()) + " dbus-monitor --address '" +
+                               address + "' --monitor 2>/dev/null || true");
+    long count = 0;
+    std::size_t start = 0;
+    while (start < log.size()) {
+      const std::size_t end = std::min(log.find('\n', start), log.size());
+      const std::string_view line(log.data() + start, end - start);
+      const bool message = line.starts_with("method call") || line.starts_with("signal") ||
+                           line.starts_with("method return") || line.starts_with("error");
+      if (message && line.find("sender=org.freedesktop.DBus ") == std::string_view::npos) ++count;
+      start = end + 1;
+    }
+    return count;
+  });
+}
+
+struct AccessibilityFigures {
+  double startCpuMs = 0;
+  double rssMb = 0;
+  double listedCpuMs = -1;
+  double pressCpuUs = -1;
+  long idleWakeUps = 0;
+  long idleMessages = 0;
+};
+
+AccessibilityFigures measureAccessibility(ProcessBench& bench, AccessibilityLauncher& launcher, bool on) {
+  AccessibilityFigures figures;
+  std::vector<double> cpu;
+  std::vector<double> rss;
+  std::vector<double> listed;
+  for (int i = 0; i < kStartRuns; ++i) {
+    // The registry forgets the previous run's application a moment after it exits.
+    const auto forgotten = Clock::now() + kStartTimeout;
+    while (on && launcher.listsAnApplication() && Clock::now() < forgotten) std::this_thread::sleep_for(5ms);
+    RunningDemo demo = bench.start();
+    cpu.push_back(demo.startUp.cpuMs);
+    rss.push_back(demo.startUp.rssMb);
+    if (on) {
+      const auto deadline = Clock::now() + kStartTimeout;
+      while (!launcher.listsAnApplication() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      listed.push_back(cpuMilliseconds(demo.process->pid()));
+    }
+    bench.close(demo);
+  }
+  figures.startCpuMs = median(cpu);
+  figures.rssMb = median(rss);
+  if (on) figures.listedCpuMs = median(listed);
+
+  RunningDemo demo = bench.start();
+  const pid_t pid = demo.process->pid();
+  ProcessBench::waitUntilQuiet(pid);
+  {
+    CounterReference reference(kDemoWindowSize);
+    reference.press(kAccessibilityPresses);
+    const double pressCpu = bench.pressAndWait(demo, kAccessibilityPresses, reference);
+    if (pressCpu >= 0) figures.pressCpuUs = pressCpu * 1000.0 / kAccessibilityPresses;
+  }
+  auto sessionMessages = countBusMessages(bench.busAddress(), kIdlePeriod + 1s);
+  auto accessibilityMessages =
+      on ? countBusMessages(launcher.accessibilityBus(), kIdlePeriod + 1s) : std::future<long>();
+  std::this_thread::sleep_for(500ms);  // the monitors attach
+  const long switchesBefore = contextSwitches(pid);
+  std::this_thread::sleep_for(kIdlePeriod);
+  figures.idleWakeUps = contextSwitches(pid) - switchesBefore;
+  figures.idleMessages = sessionMessages.get() + (on ? accessibilityMessages.get() : 0);
+  bench.close(demo);
+  return figures;
+}
+
+int runAccessibility(const std::string& program) {
+  ProcessBench bench(program);
+  AccessibilityLauncher launcher(bench);
+  bench.setExtraEnvironment({{"NO_AT_BRIDGE", "1"}});
+  const AccessibilityFigures none = measureAccessibility(bench, launcher, false);
+  bench.setExtraEnvironment({{"NO_AT_BRIDGE", std::nullopt}});
+  const AccessibilityFigures off = measureAccessibility(bench, launcher, false);
+  launcher.setEnabled(true);
+  const AccessibilityFigures on = measureAccessibility(bench, launcher, true);
+
+  std::printf(
+      "\nbrisk-process-bench --accessibility: %s in its own Xvfb with the accessibility bus launcher, three\n"
+      "ways: without the bridge (NO_AT_BRIDGE=1, as before the bridge existed), with the bridge while\n"
+      "accessibility is off, and with it on (the registry lists the application). Start-up figures are the\n"
+      "median of %d runs; CPU is counted in %.0f ms ticks; %d presses; idle is %lld s, with dbus-monitor\n"
+      "counting the messages on the session bus (and the accessibility bus when on).\n\n",
+      program.c_str(), kStartRuns, cpuTickMilliseconds(), kAccessibilityPresses,
+      static_cast<long long>(kIdlePeriod.count()));
+  const auto ratio = [](double value, double base) {
+    return base > 0 ? format(" (x%.2f)", value / base) : std::string();
+  };
+  printTable({
+      {"off: CPU to first frame", format("%.0f ms", off.startCpuMs) + ratio(off.startCpuMs, none.startCpuMs),
+       "within 2 %", off.startCpuMs <= none.startCpuMs * 1.02 + cpuTickMilliseconds()},
+      {"off: RSS after first frame", format("%.2f MB", off.rssMb) + ratio(off.rssMb, none.rssMb),
+       "within 2 %", off.rssMb <= none.rssMb * 1.02},
+      {"off: wake-ups, idle", format("%.0f", static_cast<double>(off.idleWakeUps)), "0",
+       off.idleWakeUps == 0},
+      {"off: D-Bus messages, idle", format("%.0f", static_cast<double>(off.idleMessages)), "0",
+       off.idleMessages == 0},
+      {"without bridge: CPU to first frame", format("%.0f ms", none.startCpuMs), "", true},
+      {"without bridge: RSS", format("%.2f MB", none.rssMb), "", true},
+      {"without bridge: CPU per press", format("%.1f µs", none.pressCpuUs), "", true},
+      {"on: CPU until listed",
+       format("%.0f ms", on.listedCpuMs) + format(" (+%.0f ms)", on.listedCpuMs - none.startCpuMs), "+10 ms",
+       on.listedCpuMs - none.startCpuMs <= 10 + cpuTickMilliseconds()},
+      {"on: CPU per press",
+       format("%.1f µs", on.pressCpuUs) + format(" (+%.1f µs)", on.pressCpuUs - none.pressCpuUs), "+200 µs",
+       on.pressCpuUs >= 0 && on.pressCpuUs - none.pressCpuUs <= 200},
+      {"on: RSS after first frame", format("%.2f MB", on.rssMb) + ratio(on.rssMb, none.rssMb), "", true},
+      {"on: wake-ups, idle", format("%.0f", static_cast<double>(on.idleWakeUps)), "0", on.idleWakeUps == 0},
+      {"on: D-Bus messages, idle", format("%.0f", static_cast<double>(on.idleMessages)), "0",
+       on.idleMessages == 0},
+  });
+  return 0;
+}
+
 }  // namespace
 }  // namespace brisk::bench
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: brisk-process-bench PATH-TO-brisk-demo\n");
+  const bool accessibility = argc == 3 && std::string_view(argv[2]) == "--accessibility";
+  if (argc != 2 && !accessibility) {
+    std::fprintf(stderr, "usage: brisk-process-bench PATH-TO-brisk-demo [--accessibility]\n");
     return 2;
   }
   try {
-    return brisk::bench::run(argv[1]);
+    return accessibility ? brisk::bench::runAccessibility(argv[1]) : brisk::bench::run(argv[1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brisk-process-bench: %s\n", error.what());
     return 1;
