@@ -315,10 +315,30 @@ class AccessibilityLauncher {
   ChildProcess _process;
 };
 
-/// Counts the messages that anyone but the bus itself sends on `address` for `period`, as dbus-monitor sees
-/// them.
-std::future<long> countBusMessages(const std::string& address, std::chrono::seconds period) {
-  return std::async(std::launch::async, [address, period] {
+/// The unique names that process `pid` holds on the bus at `address`.
+std::vector<std::string> busNamesOf(const std::string& address, pid_t pid) {
+  const auto gdbus = [&address](const std::string& arguments) {
+    return testing::commandOutput(
+        "gdbus call --address '" + address +
+        "' --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method "
+        "org.freedesktop.DBus." +
+        arguments + " 2>&1 || true");
+  };
+  std::vector<std::string> names;
+  const std::string all = gdbus("ListNames");
+  for (std::size_t at = all.find("':"); at != std::string::npos; at = all.find("':", at + 1)) {
+    const std::string name = all.substr(at + 1, all.find('\'', at + 1) - at - 1);
+    if (gdbus("GetConnectionUnixProcessID " + name) == "(uint32 " + std::to_string(pid) + ",)\n")
+      names.push_back(name);
+  }
+  return names;
+}
+
+/// Counts, for `period`, the messages on the bus at `address` that the connections `names` send or receive,
+/// as dbus-monitor sees them.
+std::future<long> countBusMessages(const std::string& address, std::vector<std::string> names,
+                                   std::chrono::seconds period) {
+  return std::async(std::launch::async, [address, names = std::move(names), period] {
     const std::string log =
         testing::commandOutput("timeout " + std::to_string(period.count()) + " dbus-monitor --address '" +
                                address + "' --monitor 2>/dev/null || true");
@@ -329,7 +349,11 @@ std::future<long> countBusMessages(const std::string& address, std::chrono::seco
       const std::string_view line(log.data() + start, end - start);
       const bool message = line.starts_with("method call") || line.starts_with("signal") ||
                            line.starts_with("method return") || line.starts_with("error");
-      if (message && line.find("sender=org.freedesktop.DBus ") == std::string_view::npos) ++count;
+      const auto involves = [&line](const std::string& name) {
+        return line.find("sender=" + name + " ") != std::string_view::npos ||
+               line.find("destination=" + name + " ") != std::string_view::npos;
+      };
+      if (message && std::any_of(names.begin(), names.end(), involves)) ++count;
       start = end + 1;
     }
     return count;
@@ -377,9 +401,13 @@ AccessibilityFigures measureAccessibility(ProcessBench& bench, AccessibilityLaun
     const double pressCpu = bench.pressAndWait(demo, kAccessibilityPresses, reference);
     if (pressCpu >= 0) figures.pressCpuUs = pressCpu * 1000.0 / kAccessibilityPresses;
   }
-  auto sessionMessages = countBusMessages(bench.busAddress(), kIdlePeriod + 1s);
+  // Look-ups first, so that the monitors see none of them.
+  const std::string accessibilityBus = on ? launcher.accessibilityBus() : "";
+  auto sessionMessages =
+      countBusMessages(bench.busAddress(), busNamesOf(bench.busAddress(), pid), kIdlePeriod + 1s);
   auto accessibilityMessages =
-      on ? countBusMessages(launcher.accessibilityBus(), kIdlePeriod + 1s) : std::future<long>();
+      on ? countBusMessages(accessibilityBus, busNamesOf(accessibilityBus, pid), kIdlePeriod + 1s)
+         : std::future<long>();
   std::this_thread::sleep_for(500ms);  // the monitors attach
   const long switchesBefore = contextSwitches(pid);
   std::this_thread::sleep_for(kIdlePeriod);
@@ -401,10 +429,11 @@ int runAccessibility(const std::string& program) {
 
   std::printf(
       "\nbrisk-process-bench --accessibility: %s in its own Xvfb with the accessibility bus launcher, three\n"
-      "ways: without the bridge (NO_AT_BRIDGE=1, as before the bridge existed), with the bridge while\n"
-      "accessibility is off, and with it on (the registry lists the application). Start-up figures are the\n"
+      "ways: none (NO_AT_BRIDGE=1, as before the bridge existed), off (the bridge, with accessibility\n"
+      "off), and on (accessibility on; the registry lists the application). Start-up figures are the\n"
       "median of %d runs; CPU is counted in %.0f ms ticks; %d presses; idle is %lld s, with dbus-monitor\n"
-      "counting the messages on the session bus (and the accessibility bus when on).\n\n",
+      "counting the messages the program sends or receives on the session bus (and the accessibility bus "
+      "when on).\n\n",
       program.c_str(), kStartRuns, cpuTickMilliseconds(), kAccessibilityPresses,
       static_cast<long long>(kIdlePeriod.count()));
   const auto ratio = [](double value, double base) {
@@ -419,9 +448,9 @@ int runAccessibility(const std::string& program) {
        off.idleWakeUps == 0},
       {"off: D-Bus messages, idle", format("%.0f", static_cast<double>(off.idleMessages)), "0",
        off.idleMessages == 0},
-      {"without bridge: CPU to first frame", format("%.0f ms", none.startCpuMs), "", true},
-      {"without bridge: RSS", format("%.2f MB", none.rssMb), "", true},
-      {"without bridge: CPU per press", format("%.1f µs", none.pressCpuUs), "", true},
+      {"none: CPU to first frame", format("%.0f ms", none.startCpuMs), "", true},
+      {"none: RSS after first frame", format("%.2f MB", none.rssMb), "", true},
+      {"none: CPU per press", format("%.1f µs", none.pressCpuUs), "", true},
       {"on: CPU until listed",
        format("%.0f ms", on.listedCpuMs) + format(" (+%.0f ms)", on.listedCpuMs - none.startCpuMs), "+10 ms",
        on.listedCpuMs - none.startCpuMs <= 10 + cpuTickMilliseconds()},
