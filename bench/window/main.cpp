@@ -270,7 +270,7 @@ constexpr int kAccessibilityPresses = 300;
 class AccessibilityLauncher {
  public:
   explicit AccessibilityLauncher(const ProcessBench& bench)
-      : _bench(bench), _process(kLauncher, bench.environment()) {
+      : _bench(bench), _process(kLauncher, launcherEnvironment(bench)) {
     const auto deadline = Clock::now() + 20s;
     while (call("--dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
                 "--method org.freedesktop.DBus.NameHasOwner org.a11y.Bus") != "(true,)\n") {
@@ -283,6 +283,13 @@ class AccessibilityLauncher {
   ~AccessibilityLauncher() {
     kill(_process.pid(), SIGTERM);
     _process.waitForExit(10s);
+  }
+
+  // The status in the launcher's memory, not in the user's dconf database.
+  static std::vector<EnvironmentChange> launcherEnvironment(const ProcessBench& bench) {
+    std::vector<EnvironmentChange> environment = bench.environment();
+    environment.push_back({"GSETTINGS_BACKEND", "memory"});
+    return environment;
   }
 
   void setEnabled(bool enabled) {

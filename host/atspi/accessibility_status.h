@@ -11,10 +11,6 @@
 
 namespace brisk::atspi {
 
-/// The session bus's address from the environment (DBUS_SESSION_BUS_ADDRESS, else the user's bus socket
-/// in XDG_RUNTIME_DIR), or nullopt. Never autolaunches a bus.
-std::optional<std::string> sessionBusAddress();
-
 /// Follows whether assistive technologies want applications to show themselves: the properties
 /// IsEnabled and ScreenReaderEnabled of org.a11y.Status, served by the accessibility bus launcher as
 /// org.a11y.Bus on the session bus. Starts nothing: while no launcher owns that name, accessibility is

@@ -7,6 +7,7 @@
 #include "host/atspi/accessibility_status.h"
 #include "host/atspi/bridge_session.h"
 #include "host/atspi/bus_thread.h"
+#include "host/linux/session_bus_address.h"
 
 namespace brisk {
 namespace {
@@ -21,7 +22,7 @@ bool switchedOffByEnvironment() {
 
 AtspiBridge::AtspiBridge(ViewTree& tree) : _tree(tree), _alive(std::make_shared<int>(0)) {
   if (switchedOffByEnvironment()) return;
-  const auto sessionAddress = atspi::sessionBusAddress();
+  const auto sessionAddress = sessionBusAddress();
   if (!sessionAddress) return;
 
   const auto onUiThread = [this](auto task) {

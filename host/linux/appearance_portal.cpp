@@ -3,10 +3,10 @@
 #include <gio/gio.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
+
+#include "host/linux/session_bus_address.h"
 
 namespace brisk {
 namespace {
@@ -29,16 +29,6 @@ struct ErrorFree {
 };
 using Variant = std::unique_ptr<GVariant, VariantUnref>;
 using Callback = std::function<void(Brightness)>;
-
-// GIO would otherwise fall back to autolaunching a bus through X11, which starts daemons behind our back.
-bool sessionBusConfigured() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code error;
-  return runtimeDir != nullptr && *runtimeDir != '\0' &&
-         std::filesystem::exists(std::filesystem::path(runtimeDir) / "bus", error);
-}
 
 Variant callSettings(GDBusConnection* bus, const char* method, std::chrono::milliseconds timeout,
                      GCancellable* cancellable, GError** error) {
@@ -115,7 +105,7 @@ AppearancePortal::~AppearancePortal() {
 
 void AppearancePortal::listen(const std::function<void(Brightness)>& changed,
                               std::chrono::milliseconds timeout) {
-  if (!sessionBusConfigured()) return;
+  if (!sessionBusAddress()) return;
   g_main_context_push_thread_default(_context);
   GError* rawError = nullptr;
   std::unique_ptr<GDBusConnection, ObjectUnref> bus(

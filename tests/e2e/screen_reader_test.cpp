@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,9 +41,15 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 class ScreenReaderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A home of its own, for the accessibility bus's socket and the program's preferences.
+    home = ::testing::TempDir() + "screen-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(home.data()), nullptr);
     server = std::make_unique<testing::XvfbServer>();
     bus = std::make_unique<testing::SessionBus>();
-    launcher = std::make_unique<ChildProcess>(kLauncher, environment());
+    std::vector<EnvironmentChange> launcherEnvironment = environment();
+    // The status lives in the launcher's memory, not in a dconf database that other buses' tests share.
+    launcherEnvironment.push_back({"GSETTINGS_BACKEND", "memory"});
+    launcher = std::make_unique<ChildProcess>(kLauncher, launcherEnvironment);
     ASSERT_TRUE(waitUntil(
         [] {
           return shell(
@@ -74,8 +81,6 @@ class ScreenReaderTest : public ::testing::Test {
   }
 
   static std::vector<EnvironmentChange> environment() {
-    const std::string home = ::testing::TempDir() + "screen-reader-home";
-    std::filesystem::create_directories(home);
     return {{"DISPLAY", server->display()},
             {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
             {"AT_SPI_BUS_ADDRESS", std::nullopt},
@@ -101,7 +106,7 @@ class ScreenReaderTest : public ::testing::Test {
   /// Runs the client in the background with a file it creates once it listens, calls `act` then, and
   /// returns what the client printed.
   std::string clientWhile(const std::string& command, const std::function<void()>& act) {
-    const std::string ready = ::testing::TempDir() + "screen-reader-ready";
+    const std::string ready = home + "/client-ready";
     std::filesystem::remove(ready);
     auto output = std::async(std::launch::async, [&] { return client(command + " " + ready); });
     const bool listening = waitUntil([&] { return std::filesystem::exists(ready); }, 40s);
@@ -122,6 +127,7 @@ class ScreenReaderTest : public ::testing::Test {
     return *_x;
   }
 
+  static inline std::string home;
   static inline std::unique_ptr<testing::XvfbServer> server;
   static inline std::unique_ptr<testing::SessionBus> bus;
   static inline std::unique_ptr<ChildProcess> launcher;

@@ -109,11 +109,17 @@ class AtspiBridgeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     bus = std::make_unique<SessionBus>();
+    // The launcher puts its bus's socket in the runtime directory: one of its own, as tests run side by side.
+    std::string runtimeDir = ::testing::TempDir() + "atspi-bridge-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir.data()), nullptr);
     launcher = std::make_unique<ChildProcess>(
         "/usr/libexec/at-spi-bus-launcher",
         std::vector<testing::EnvironmentChange>{{"DBUS_SESSION_BUS_ADDRESS", bus->address()},
                                                 {"DISPLAY", std::nullopt},
-                                                {"HOME", ::testing::TempDir()}});
+                                                {"XDG_RUNTIME_DIR", runtimeDir},
+                                                {"HOME", runtimeDir},
+                                                // the status in memory, not in a dconf database others share
+                                                {"GSETTINGS_BACKEND", "memory"}});
     GError* error = nullptr;
     session = g_dbus_connection_new_for_address_sync(
         bus->address().c_str(),

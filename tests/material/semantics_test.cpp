@@ -52,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloatingActionButtonSemantics,
                          ::testing::Values(ButtonCase{"Increment", "", true, "Increment"},
                                            ButtonCase{"Increment", "Add one", true, "Add one"},
                                            ButtonCase{"", "", true, ""},
-                                           ButtonCase{"Increment", "", false, "Increment"}));
+                                           ButtonCase{"Increment", "", false, "Increment"}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& param) {
+                           const ButtonCase& c = param.param;
+                           return std::string(*c.semanticLabel ? "OwnLabel"
+                                              : *c.tooltip     ? "Tooltip"
+                                                               : "Nothing") +
+                                  (c.enabled ? "Enabled" : "Disabled");
+                         });
 
 }  // namespace
 }  // namespace brisk
