@@ -27,7 +27,6 @@
 #include "render/fixed_size.h"
 #include "render/press_area.h"
 #include "render/semantics_view.h"
-#include "render/text_view.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_desktop.h"
 
@@ -50,7 +49,7 @@ class CounterState final : public State<Counter> {
  public:
   Child build(BuildContext&) override {
     const auto row = [](std::string text) {
-      return FixedSize(200, 20, RawText(std::move(text), TextStyle{}));
+      return Semantics({.role = SemanticRole::text, .label = std::move(text)}, FixedSize(200, 20));
     };
     return Column({.crossAxisAlignment = CrossAxisAlignment::start},
                   {Semantics({.role = SemanticRole::heading}, row("Title")), row(std::to_string(count)),

@@ -16,7 +16,6 @@
 #include "render/press_area.h"
 #include "render/semantics_view.h"
 #include "render/stack.h"
-#include "render/text_view.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -24,8 +23,9 @@ namespace {
 
 using Kind = SemanticsEvent::Kind;
 
+// A text as the semantics tree sees one, without laying out glyphs: a box with the text role and label.
 Child label(const std::string& text) {
-  return FixedSize(100, 20, RawText(text, TextStyle{}));
+  return Semantics({.role = SemanticRole::text, .label = text}, FixedSize(100, 20));
 }
 
 /// What the screen shows; the test changes it through setState.
