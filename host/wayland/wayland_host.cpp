@@ -44,6 +44,7 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
       _seat(*_connection, _window.surface(), _scheduler,
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
+             .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
              .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}),
       _appearance([this](Brightness brightness) {
         _fromOtherThreads.post([this, brightness] {

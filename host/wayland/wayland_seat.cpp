@@ -71,11 +71,11 @@ struct KeyboardEvents {
   }
   static void enter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
     WaylandSeat& self = seat(data);
-    self._keyboardFocused = surface == self._window;
+    self.setKeyboardFocused(surface == self._window);
   }
   static void leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
     WaylandSeat& self = seat(data);
-    self._keyboardFocused = false;
+    self.setKeyboardFocused(false);
     self._repeat.stop();
   }
   static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
@@ -114,6 +114,8 @@ WaylandSeat::WaylandSeat(WaylandConnection& connection, wl_surface* window, Sche
 
 WaylandSeat::~WaylandSeat() {
   _connection.onSeatChanged = nullptr;
+  // The window is going away with us: nobody is left to tell.
+  _handlers.keyboardFocus = nullptr;
   releasePointer(false);
   releaseKeyboard();
 }
@@ -153,13 +155,19 @@ void WaylandSeat::releasePointer(bool tellWindow) {
 void WaylandSeat::releaseKeyboard() {
   if (_keyboard == nullptr) return;
   _repeat.stop();
-  _keyboardFocused = false;
+  setKeyboardFocused(false);
   if (wl_keyboard_get_version(_keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
     wl_keyboard_release(_keyboard);
   } else {
     wl_keyboard_destroy(_keyboard);
   }
   _keyboard = nullptr;
+}
+
+void WaylandSeat::setKeyboardFocused(bool focused) {
+  if (focused == _keyboardFocused) return;
+  _keyboardFocused = focused;
+  if (_handlers.keyboardFocus) _handlers.keyboardFocus(focused);
 }
 
 void WaylandSeat::deliverPointer(PointerPhase phase) {

@@ -25,6 +25,8 @@ class WaylandSeat {
   struct Handlers {
     std::function<void(const PointerEvent&)> pointer;
     std::function<void(const KeyEvent&)> key;
+    /// The window gained (true) or lost the keyboard: whether it is the active window.
+    std::function<void(bool)> keyboardFocus;
     /// The window's scale, rounded up to a whole number, for the cursor's pixels.
     std::function<int()> cursorScale;
   };
@@ -43,6 +45,7 @@ class WaylandSeat {
   /// `tellWindow`: deliver a leave if the pointer was inside (not while going away).
   void releasePointer(bool tellWindow);
   void releaseKeyboard();
+  void setKeyboardFocused(bool focused);
   void deliverPointer(PointerPhase phase);
 
   WaylandConnection& _connection;

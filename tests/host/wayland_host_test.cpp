@@ -130,6 +130,7 @@ TEST_F(WaylandHostTest, PointerAndKeysFromTheSeatReachTheTree) {
 
   xdotool("key Tab");
   ASSERT_TRUE(host->runUntil([&] { return !probe.focused.empty(); }, 10s)) << "Tab did not move the focus";
+  EXPECT_TRUE(host->viewTree().windowActive()) << "a window with the keyboard is the active one";
   xdotool("key space");
   ASSERT_TRUE(host->runUntil([&] { return probe.keys.size() >= 2; }, 10s));
   EXPECT_EQ(probe.keys[0].key, KeyCode::space);
