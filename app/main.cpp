@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/stateful_view.h"
 #include "host/app_entry.h"
 #include "material/app_bar.h"
 #include "material/application_shell.h"

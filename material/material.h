@@ -1,6 +1,9 @@
 #pragma once
 
-// Everything an application needs to build a Material page: the components and the basic views they hold.
+// Everything an application needs to build a Material page: views with and without state, the components
+// and the basic views they hold.
+#include "core/stateful_view.h"
+#include "core/stateless_view.h"
 #include "material/app_bar.h"
 #include "material/app_locale.h"
 #include "material/app_theme.h"
