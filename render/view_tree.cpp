@@ -1,7 +1,6 @@
 #include "render/view_tree.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "core/assert.h"
@@ -109,7 +108,7 @@ void ViewTree::setBackground(Color color) {
 }
 
 void ViewTree::addDamage(const Rect& area) {
-  _damage = _damage.united(area);
+  _damage.add(area);
   requestFrame();
 }
 
@@ -117,14 +116,16 @@ Rect ViewTree::collectDamage(Node& node, Point origin) {
   Rect bounds = node.paintBounds().translated(origin);
   for (Node* child : node._children) bounds = bounds.united(collectDamage(*child, origin + child->_offset));
   if (node._needsPaint) {
-    _damage = _damage.united(node._paintedRect).united(bounds);
+    // Apart, not united: a node that moved far repaints where it was and where it is, not the way between.
+    _damage.add(node._paintedRect);
+    _damage.add(bounds);
     node._needsPaint = false;
   }
   node._paintedRect = bounds;
   return bounds;
 }
 
-Rect ViewTree::drawFrame(Surface& surface) {
+const DamageRegion& ViewTree::drawFrame(Surface& surface) {
   _scheduler.beginFrame(_scheduler.now());
   _drawing = true;
   const std::uint64_t buildsBefore = buildCount();
@@ -146,21 +147,20 @@ Rect ViewTree::drawFrame(Surface& surface) {
                               .focused = _focused,
                               .active = _windowActive});
   }
-  // Whole device pixels, so that antialiased edges along the damage are repainted in full.
-  const Rect window{0, 0, _logicalSize.width, _logicalSize.height};
-  const Rect area = _damage.intersected(window);
-  _damage = {};
-  if (area.isEmpty()) return _lastDamage = {};
-  const double ratio = _devicePixelRatio;
-  const Point topLeft{std::floor(area.x * ratio) / ratio, std::floor(area.y * ratio) / ratio};
-  const Point bottomRight{std::ceil(area.right() * ratio) / ratio, std::ceil(area.bottom() * ratio) / ratio};
-  _lastDamage = Rect::fromPoints(topLeft, bottomRight);
+  _lastDamage = _damage.snapped({0, 0, _logicalSize.width, _logicalSize.height}, _devicePixelRatio);
+  _damage.clear();
+  if (_lastDamage.isEmpty()) return _lastDamage;
 
   Canvas canvas(surface);
-  canvas.scale(ratio);
-  canvas.clipRect(_lastDamage);
-  canvas.clearRect(_lastDamage, _background);
-  if (root != nullptr) root->paint(canvas, {});
+  canvas.scale(_devicePixelRatio);
+  // One pass per rectangle: each pass paints only the nodes that reach into it.
+  for (const Rect& area : _lastDamage.rects()) {
+    canvas.save();
+    canvas.clipRect(area);
+    canvas.clearRect(area, _background);
+    if (root != nullptr) root->paint(canvas, {});
+    canvas.restore();
+  }
   return _lastDamage;
 }
 

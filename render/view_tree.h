@@ -10,6 +10,7 @@
 #include "core/element.h"
 #include "core/platform_settings.h"
 #include "core/scheduler.h"
+#include "render/damage_region.h"
 #include "render/input.h"
 #include "render/node.h"
 #include "render/semantics.h"
@@ -65,10 +66,11 @@ class ViewTree : public BuildQueue {
     if (!_drawing) _scheduler.requestFrame();
   }
   /// Runs a frame: tickers, rebuilds, layout, and painting of what changed into `surface`. Returns the
-  /// repainted area in logical pixels (empty when nothing changed).
-  Rect drawFrame(Surface& surface);
-  /// The area repainted by the last frame, in logical pixels.
-  Rect lastDamage() const { return _lastDamage; }
+  /// repainted rectangles in logical pixels, whole device pixels each (empty when nothing changed); a host
+  /// presents those and nothing else.
+  const DamageRegion& drawFrame(Surface& surface);
+  /// The rectangles repainted by the last frame, in logical pixels.
+  const DamageRegion& lastDamage() const { return _lastDamage; }
   /// Marks an area of the window, in logical pixels, for repainting at the next frame.
   void addDamage(const Rect& area);
 
@@ -119,8 +121,8 @@ class ViewTree : public BuildQueue {
   PlatformSettings _settings;
   Child _app;
   std::unique_ptr<Element> _root;
-  Rect _damage;
-  Rect _lastDamage;
+  DamageRegion _damage;
+  DamageRegion _lastDamage;
   std::string _title;
   bool _drawing = false;
   Color _background{0xFFFFFFFF};

@@ -22,10 +22,9 @@ void BM_StateChangeToPaintedFrame(benchmark::State& state) {
 
   for (auto _ : state) {
     counter.increment();
-    const Rect damage = tree.drawFrame(surface);
-    benchmark::DoNotOptimize(damage);
+    benchmark::DoNotOptimize(tree.drawFrame(surface).rects().data());
   }
-  state.counters["damage_px"] = tree.lastDamage().width * tree.lastDamage().height * ratio * ratio;
+  state.counters["damage_px"] = tree.lastDamage().devicePixels(ratio);
 }
 BENCHMARK(BM_StateChangeToPaintedFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -35,7 +34,7 @@ void BM_FullFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     ViewTree tree(scheduler, {800, 600}, 1.0);
     tree.attach(examples::PlainCounter());
-    benchmark::DoNotOptimize(tree.drawFrame(surface));
+    benchmark::DoNotOptimize(tree.drawFrame(surface).rects().data());
   }
 }
 BENCHMARK(BM_FullFirstFrame)->Unit(benchmark::kMicrosecond);

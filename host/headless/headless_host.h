@@ -73,6 +73,8 @@ class HeadlessHost final : public Host {
   /// The colour at (x, y) in device pixels, unpremultiplied.
   Color pixel(int x, int y) const { return _surface->pixel(x, y); }
   const Surface& surface() const { return *_surface; }
+  /// For tests that mark pixels to see whether a frame paints over them.
+  Surface& surface() { return *_surface; }
   /// Writes the surface as a PNG; throws std::runtime_error when that fails.
   void writePng(const std::string& path) const { _surface->writePng(path); }
 

@@ -19,6 +19,8 @@ bool paintableInPlace(const SDL_Surface& buffer) {
 
 }  // namespace
 
+WindowSurface::WindowSurface(SDL_Window* window) : _window(window) {}
+
 WindowSurface::~WindowSurface() {
   invalidate();
 }
@@ -52,17 +54,22 @@ void WindowSurface::copyToWindow(const SDL_Rect* area) {
   SDL_BlitSurface(_ownBuffer, area, _windowBuffer, &target);
 }
 
-void WindowSurface::present(const Rect& area, double devicePixelRatio) {
-  if (!_surface || area.isEmpty()) return;
-  const int left = std::max(0, static_cast<int>(std::floor(area.x * devicePixelRatio)));
-  const int top = std::max(0, static_cast<int>(std::floor(area.y * devicePixelRatio)));
-  const int right = std::min(_surface->width(), static_cast<int>(std::ceil(area.right() * devicePixelRatio)));
-  const int bottom =
-      std::min(_surface->height(), static_cast<int>(std::ceil(area.bottom() * devicePixelRatio)));
-  if (right <= left || bottom <= top) return;
-  const SDL_Rect damage{left, top, right - left, bottom - top};
-  copyToWindow(&damage);
-  SDL_UpdateWindowSurfaceRects(_window, &damage, 1);
+void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio) {
+  if (!_surface) return;
+  _presented.clear();
+  for (const Rect& area : areas) {
+    const int left = std::max(0, static_cast<int>(std::floor(area.x * devicePixelRatio)));
+    const int top = std::max(0, static_cast<int>(std::floor(area.y * devicePixelRatio)));
+    const int right =
+        std::min(_surface->width(), static_cast<int>(std::ceil(area.right() * devicePixelRatio)));
+    const int bottom =
+        std::min(_surface->height(), static_cast<int>(std::ceil(area.bottom() * devicePixelRatio)));
+    if (right <= left || bottom <= top) continue;
+    _presented.push_back({left, top, right - left, bottom - top});
+    copyToWindow(&_presented.back());
+  }
+  if (_presented.empty()) return;
+  SDL_UpdateWindowSurfaceRects(_window, _presented.data(), static_cast<int>(_presented.size()));
 }
 
 void WindowSurface::presentAll() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/geometry.h"
@@ -17,7 +18,7 @@ namespace brisk {
 /// when it is 32-bit (A|X)RGB8888; otherwise into a buffer of ours that is then copied across.
 class WindowSurface {
  public:
-  explicit WindowSurface(SDL_Window* window) : _window(window) {}
+  explicit WindowSurface(SDL_Window* window);
   WindowSurface(const WindowSurface&) = delete;
   WindowSurface& operator=(const WindowSurface&) = delete;
   ~WindowSurface();
@@ -25,8 +26,9 @@ class WindowSurface {
   /// Where to paint the next frame, sized in device pixels like the window. Throws std::runtime_error when
   /// the window has no buffer.
   Surface& surface();
-  /// Puts `area` (logical pixels, scaled by `devicePixelRatio`) of the painted frame on screen.
-  void present(const Rect& area, double devicePixelRatio);
+  /// Puts `areas` (logical pixels, scaled by `devicePixelRatio`) of the painted frame on screen, each
+  /// rectangle on its own.
+  void present(std::span<const Rect> areas, double devicePixelRatio);
   /// Puts everything painted so far on screen again, as after the window was uncovered.
   void presentAll();
   /// Forgets the buffer after the window changed size; the next surface() fetches the new one.
@@ -41,6 +43,7 @@ class WindowSurface {
   std::vector<std::uint8_t> _ownPixels;
   SDL_Surface* _ownBuffer = nullptr;
   std::unique_ptr<Surface> _surface;
+  std::vector<SDL_Rect> _presented;  // kept to spare an allocation per frame
 };
 
 }  // namespace brisk

@@ -160,14 +160,14 @@ void WaylandHost::drawFrame() {
   }
   if (frame->repaintAll) _tree.addDamage(Rect::fromOriginSize({}, logical(_treeSize)));
 
-  const Rect damage = _tree.drawFrame(buffer->surface());
+  const DamageRegion& damage = _tree.drawFrame(buffer->surface());
   if (damage.isEmpty()) {
     // Nothing to show, so no frame callback paces the next one; pace it as the X11 host does.
     _notBefore = _scheduler.now() + kFrameInterval;
     return;
   }
   _notBefore.reset();
-  present(slot, {&damage, 1});
+  present(slot, damage.rects());
 }
 
 void WaylandHost::present(int slot, std::span<const Rect> damage) {

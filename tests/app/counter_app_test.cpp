@@ -81,7 +81,7 @@ TEST_F(CounterAppTest, APressRepaintsTheCountAndNotTheButton) {
   host.key(KeyCode::tab);
   host.key(KeyCode::enter);
   ASSERT_EQ(shownCount(), "1");
-  const Rect damage = host.viewTree().lastDamage();
+  const Rect damage = host.viewTree().lastDamage().bounds();
   EXPECT_FALSE(damage.isEmpty()) << "the count was repainted";
   EXPECT_FALSE(damage.intersects({700, 500, 100, 100}))
       << "but not the button: " << damage.x << ", " << damage.y << " " << damage.width << "x"

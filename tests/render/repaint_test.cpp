@@ -38,8 +38,8 @@ TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
   host.pump();
 
   const Rect after = test::globalRect(*test::findNode(host.viewTree().rootNode(), "1"));
-  EXPECT_EQ(host.viewTree().lastDamage(), snapped(before.united(after), ratio));
-  const Rect damage = host.viewTree().lastDamage();
+  EXPECT_EQ(host.viewTree().lastDamage().rects(), std::vector{snapped(before.united(after), ratio)});
+  const Rect damage = host.viewTree().lastDamage().bounds();
   int changed = 0;
   for (int y = 0; y < host.surface().height(); ++y) {
     for (int x = 0; x < host.surface().width(); ++x) {

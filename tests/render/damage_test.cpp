@@ -1,0 +1,125 @@
+// A frame repaints the rectangles that changed, each on its own, and nothing between them.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/find_state.h"
+#include "core/stateful_view.h"
+#include "host/headless/headless_host.h"
+#include "paint/canvas.h"
+#include "render/background.h"
+#include "render/damage_region.h"
+#include "render/stack.h"
+
+namespace brisk {
+namespace {
+
+struct RegionCase {
+  const char* name;
+  std::vector<Rect> added;
+  std::vector<Rect> expected;
+};
+
+TEST(DamageRegion, keepsApartWhatIsApartAndMergesWhatOverlaps) {
+  const std::vector<RegionCase> cases{
+      {"apart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, {{0, 0, 10, 10}, {50, 50, 10, 10}}},
+      {"touching edges do not overlap", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 10, 10}, {10, 0, 10, 10}}},
+      {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, {{0, 0, 15, 15}}},
+      {"inside another", {{0, 0, 30, 30}, {5, 5, 10, 10}}, {{0, 0, 30, 30}}},
+      {"a bridge merges both ends", {{0, 0, 10, 10}, {40, 0, 10, 10}, {5, 2, 40, 2}}, {{0, 0, 50, 10}}},
+      // The last overlaps the first only, and their bounds reach the second.
+      {"a merge that grows into a third", {{0, 0, 10, 10}, {12, 0, 4, 4}, {8, 8, 10, 10}}, {{0, 0, 18, 18}}},
+      {"empty", {{0, 0, 0, 10}, {}}, {}},
+  };
+  for (const RegionCase& c : cases) {
+    DamageRegion region;
+    for (const Rect& rect : c.added) region.add(rect);
+    EXPECT_EQ(region.rects(), c.expected) << c.name;
+  }
+}
+
+TEST(DamageRegion, beyondTheLimitMergesTheClosestPairAndStillCoversEverything) {
+  DamageRegion region;
+  Rect all;
+  // Nine squares in a row, the last two close together.
+  for (int i = 0; i < 9; ++i) {
+    const Rect square{i < 8 ? i * 100.0 : 712.0, 0, 10, 10};
+    region.add(square);
+    all = all.united(square);
+  }
+  ASSERT_EQ(region.rects().size(), DamageRegion::kMaxRects);
+  EXPECT_EQ(region.bounds(), all);
+  EXPECT_EQ(region.rects().back(), (Rect{700, 0, 22, 10})) << "the two closest merged";
+}
+
+TEST(DamageRegion, snappingRoundsOutToDevicePixelsWithinTheWindow) {
+  DamageRegion region;
+  region.add({0.3, 0.3, 10, 10});
+  region.add({395.2, 10, 20, 10});
+  region.add({500, 500, 10, 10});
+  const DamageRegion snapped = region.snapped({0, 0, 400, 300}, 2);
+  EXPECT_EQ(snapped.rects(), (std::vector<Rect>{{0, 0, 10.5, 10.5}, {395, 10, 5, 10}}));
+  EXPECT_EQ(snapped.devicePixels(2), 21 * 21 + 10 * 20);
+}
+
+/// Two squares in opposite corners of the window, one colour for both.
+class TwoSquares final : public StatefulView {
+ public:
+  std::shared_ptr<StateBase> createState() const override;
+};
+
+class TwoSquaresState final : public State<TwoSquares> {
+ public:
+  Child build(BuildContext&) override {
+    return Stack({Pinned({.left = 10, .top = 10, .width = 20, .height = 20}, Background(_color)),
+                  Pinned({.right = 10, .bottom = 10, .width = 20, .height = 20}, Background(_color))});
+  }
+  void setColor(Color color) {
+    setState([&] { _color = color; });
+  }
+
+ private:
+  Color _color{0xFFFF0000};
+};
+
+std::shared_ptr<StateBase> TwoSquares::createState() const {
+  return std::make_shared<TwoSquaresState>();
+}
+
+class RegionRepaintTest : public testing::TestWithParam<double> {};
+
+TEST_P(RegionRepaintTest, twoSeparatedChangesRepaintTwoRectanglesAndNothingBetween) {
+  const double ratio = GetParam();
+  HeadlessHost host({400, 300}, ratio);
+  host.viewTree().attach(TwoSquares());
+  host.pump();
+  // A mark the frame would wipe out if it repainted anything outside the squares.
+  constexpr Color kMark{0xFFFF00FF};
+  {
+    Canvas canvas(host.surface());
+    canvas.fillRect(
+        {0, 0, static_cast<double>(host.surface().width()), static_cast<double>(host.surface().height())},
+        kMark);
+  }
+
+  findState<TwoSquaresState>(*host.viewTree().rootElement())->setColor(Color(0xFF0000FF));
+  host.pump();
+
+  EXPECT_EQ(host.viewTree().lastDamage().rects(), (std::vector<Rect>{{10, 10, 20, 20}, {370, 270, 20, 20}}));
+  const auto device = [ratio](double logical) { return static_cast<int>(logical * ratio); };
+  EXPECT_EQ(host.pixel(device(20), device(20)), Color(0xFF0000FF));
+  EXPECT_EQ(host.pixel(device(380), device(280)), Color(0xFF0000FF));
+  for (const auto& [x, y] : {std::pair{200, 150}, std::pair{40, 20}, std::pair{20, 40}, std::pair{360, 280},
+                             std::pair{380, 260}, std::pair{380, 20}, std::pair{20, 280}}) {
+    EXPECT_EQ(host.pixel(device(x), device(y)), kMark) << x << ", " << y << " was repainted";
+  }
+  // Just outside each square's edge, in device pixels.
+  EXPECT_EQ(host.pixel(device(30), device(20)), kMark);
+  EXPECT_EQ(host.pixel(device(370) - 1, device(280)), kMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RegionRepaintTest, testing::Values(1.0, 2.0));
+
+}  // namespace
+}  // namespace brisk
