@@ -52,7 +52,7 @@ class InteractiveContainerNode final : public Node {
       }
       if (!_ripples.empty()) {
         _ticker.start(owner->scheduler(), [this](TimePoint frameTime) { tick(frameTime); });
-        invalidatePaint();
+        invalidateRipples();
       }
     }
     _press = press;
@@ -99,12 +99,17 @@ class InteractiveContainerNode final : public Node {
     canvas.fillCircle(origin + ripple.origin, radius, _style.stateLayerColor.withOpacity(opacity));
   }
 
+  // Ripples stay inside the container: neither its shadow nor its focus ring needs repainting for them.
+  void invalidateRipples() {
+    if (ViewTree* owner = tree()) owner->addDamage(Rect::fromOriginSize(globalOffset(), size()));
+  }
+
   void tick(TimePoint frameTime) {
     _now = frameTime;
     std::erase_if(_ripples, [frameTime](const Ripple& ripple) {
       return ripple.fadeStart && frameTime >= *ripple.fadeStart + kRippleFadeDuration;
     });
-    invalidatePaint();
+    invalidateRipples();
     // A ripple that has spread and is still held looks the same every frame: no need to tick for it.
     const bool moving = std::any_of(_ripples.begin(), _ripples.end(), [frameTime](const Ripple& ripple) {
       return ripple.fadeStart || frameTime < ripple.start + kRippleSpreadDuration;
