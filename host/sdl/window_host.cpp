@@ -168,8 +168,14 @@ bool WindowHost::runUntil(const std::function<bool()>& done, Duration timeout) {
 
 bool WindowHost::loop(const std::function<bool()>& done, std::optional<TimePoint> until) {
   SDL_Event event;
+  // Each poll asks the X server for news (a flush and a system call); right after a wait that timed out
+  // with nothing, there is no point asking again.
+  bool mayHaveEvents = true;
   while (_open) {
-    while (SDL_PollEvent(&event)) handle(event);
+    if (mayHaveEvents) {
+      while (SDL_PollEvent(&event)) handle(event);
+    }
+    mayHaveEvents = true;
     _scheduler.runPostedTasks();
     _scheduler.runDueTimers();
     if (_scheduler.frameRequested() && (!_lastFrame || _scheduler.now() >= *_lastFrame + kFrameInterval))
@@ -179,7 +185,11 @@ bool WindowHost::loop(const std::function<bool()>& done, std::optional<TimePoint
 
     if (const auto wakeUp = nextWakeUp(until)) {
       const int wait = millisecondsUntil(*wakeUp, _scheduler.now());
-      if (wait > 0 ? SDL_WaitEventTimeout(&event, wait) : SDL_PollEvent(&event)) handle(event);
+      if (wait > 0 ? SDL_WaitEventTimeout(&event, wait) : SDL_PollEvent(&event)) {
+        handle(event);
+      } else {
+        mayHaveEvents = false;
+      }
     } else if (SDL_WaitEvent(&event)) {
       handle(event);
     }
@@ -201,8 +211,8 @@ std::optional<TimePoint> WindowHost::nextWakeUp(std::optional<TimePoint> until) 
 void WindowHost::drawFrame() {
   _lastFrame = _scheduler.now();
   ++_frameCount;
-  const Rect damage = _tree.drawFrame(_windowSurface.surface());
-  _windowSurface.present(damage, _scale.devicePixelRatio);
+  const DamageRegion& damage = _tree.drawFrame(_windowSurface.surface());
+  _windowSurface.present(damage.rects(), _scale.devicePixelRatio);
 }
 
 void WindowHost::handle(const SDL_Event& event) {
