@@ -27,6 +27,12 @@ void movePointer(Display* display, unsigned long window, Point at) {
   XSync(display, False);
 }
 
+void setButtonDown(Display* display, bool down) {
+  constexpr unsigned int kLeftButton = 1;
+  XTestFakeButtonEvent(display, kLeftButton, down ? True : False, CurrentTime);
+  XSync(display, False);
+}
+
 void clickRepeatedly(Display* display, int count) {
   constexpr unsigned int kLeftButton = 1;
   for (int i = 0; i < count; ++i) {

@@ -15,6 +15,9 @@ void movePointer(Display* display, unsigned long window, Point at);
 /// them, and returns once the server has handled them all.
 void clickRepeatedly(Display* display, int count);
 
+/// Presses or releases the left button where the pointer is, and returns once the server has handled it.
+void setButtonDown(Display* display, bool down);
+
 /// Throws std::runtime_error when the server lacks the XTest extension.
 void requireFakeInput(Display* display);
 

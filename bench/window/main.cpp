@@ -1,8 +1,11 @@
-// brisk-process-bench PROGRAM [--accessibility]: starts the real window program under a private Xvfb and
-// measures it from outside — start-up, memory, CPU per press, idleness and a burst of clicks — against its
-// targets. With --accessibility it compares the program without its screen-reader bridge, with the bridge
-// while accessibility is off, and with accessibility on.
+// brisk-process-bench PROGRAM [--accessibility | --presses]: starts the real window program under a private
+// Xvfb and measures it from outside — start-up, memory, CPU per press, idleness and a burst of clicks —
+// against its targets. With --accessibility it compares the program without its screen-reader bridge, with
+// the bridge while accessibility is off, and with accessibility on. With --presses it times single presses
+// and their ripple frames at two window sizes and two pixel ratios, with the pixels they put on screen.
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <stdlib.h>
 
@@ -20,11 +23,13 @@
 
 #include "bench/window/counter_reference.h"
 #include "bench/window/fake_input.h"
+#include "bench/window/presented_frames.h"
 #include "bench/window/process_usage.h"
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
+#include "tests/support/ready_process.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -60,6 +65,21 @@ struct RunningDemo {
   std::unique_ptr<ChildProcess> process;
   unsigned long window = 0;
   StartUp startUp;
+};
+
+/// A private X server whose screen holds a 4K window.
+class XServer {
+ public:
+  XServer()
+      : _process(
+            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "3840x2160x24", "-nolisten", "tcp", "-noreset"}),
+        _display(":" + _process.readyLine()) {}
+
+  const std::string& display() const { return _display; }
+
+ private:
+  testing::ReadyProcess _process;
+  std::string _display;
 };
 
 double median(std::vector<double> values) {
@@ -130,6 +150,39 @@ class ProcessBench {
     while (_x.findWindow(kDemoTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   }
 
+  /// Sets the screen's Xft.dpi, which programs started afterwards take their pixel ratio from (96 per 1).
+  void setPixelRatio(double ratio) {
+    Display* display = _x.display();
+    const Window root = DefaultRootWindow(display);
+    if (ratio == 1) {
+      XDeleteProperty(display, root, XA_RESOURCE_MANAGER);
+    } else {
+      const std::string resources = "Xft.dpi:\t" + std::to_string(static_cast<int>(96 * ratio)) + "\n";
+      XChangeProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(resources.data()),
+                      static_cast<int>(resources.size()));
+    }
+    XSync(display, False);
+  }
+
+  /// Makes the window `width` × `height` device pixels, as a user dragging its corner would, and waits
+  /// until the program has repainted it and gone quiet.
+  void resize(const RunningDemo& demo, int width, int height) {
+    XResizeWindow(_x.display(), demo.window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XSync(_x.display(), False);
+    const auto deadline = Clock::now() + kStartTimeout;
+    while (true) {
+      const auto area = _x.windowArea(demo.window);
+      if (area && area->width == width && area->height == height) break;
+      if (Clock::now() > deadline) throw std::runtime_error("the window did not take its new size");
+      std::this_thread::sleep_for(5ms);
+    }
+    waitUntilQuiet(demo.process->pid());
+  }
+
+  Display* display() const { return _x.display(); }
+
   /// Waits until the window's count area shows what `reference` shows; returns whether it did in time.
   bool waitForCount(const RunningDemo& demo, const CounterReference& reference) {
     const auto area = reference.countArea();
@@ -171,7 +224,7 @@ class ProcessBench {
 
  private:
   std::string _program;
-  testing::XvfbServer _server;
+  XServer _server;
   testing::SessionBus _bus;
   XConnection _x{_server.display()};
   std::filesystem::path _home;
@@ -259,6 +312,117 @@ int run(const std::string& program) {
       {"CPU per press in the burst", burstCpu < 0 ? "" : format("%.1f µs", burstCpu * 1000.0 / kBurstPresses),
        "", true},
   });
+  return 0;
+}
+
+constexpr int kRippleRuns = 7;
+constexpr int kSpacedPresses = 15;
+constexpr auto kPressSpacing = 400ms;
+
+struct PressFigures {
+  double rippleFrameUs = 0;
+  double pressUs = 0;
+  double pressPixels = 0;
+  double framesPerPress = 0;
+};
+
+/// Presses the button of a window `width` × `height` device pixels at pixel ratio `ratio`, with the pointer
+/// resting on it as between a user's clicks: held presses for the frames of a spreading ripple, then
+/// single clicks kPressSpacing apart, each with its feedback played out. Medians over the runs.
+PressFigures measurePresses(ProcessBench& bench, int width, int height, double ratio) {
+  bench.setPixelRatio(ratio);
+  RunningDemo demo = bench.start();
+  bench.resize(demo, width, height);
+  const pid_t pid = demo.process->pid();
+  Display* display = bench.display();
+  const Point centre = testing::counterButtonCentre({width / ratio, height / ratio});
+  movePointer(display, demo.window, {centre.x * ratio, centre.y * ratio});
+  std::this_thread::sleep_for(1s);  // the tooltip shows and stays while the pointer rests there
+  ProcessBench::waitUntilQuiet(pid);
+  PresentedFrames frames(display, demo.window);
+
+  // The frames after a press's first one, while its ripple spreads: the first also rebuilds the button.
+  std::vector<double> rippleFrames;
+  for (int i = 0; i < kRippleRuns; ++i) {
+    frames.update();
+    const long before = frames.updates();
+    setButtonDown(display, true);
+    const auto deadline = Clock::now() + 5s;
+    while (frames.updates() == before && Clock::now() < deadline) {
+      std::this_thread::sleep_for(100us);
+      frames.update();
+    }
+    const double cpuBefore = cpuMicroseconds(pid);
+    const long first = frames.updates();
+    std::this_thread::sleep_for(kPressSpacing);  // the spread is over; a held ripple needs no frames
+    frames.update();
+    const double cpu = cpuMicroseconds(pid) - cpuBefore;
+    if (frames.updates() > first) rippleFrames.push_back(cpu / static_cast<double>(frames.updates() - first));
+    setButtonDown(display, false);
+    std::this_thread::sleep_for(kPressSpacing);
+  }
+
+  std::vector<double> pressCpu;
+  std::vector<double> pressPixels;
+  std::vector<double> pressUpdates;
+  for (int i = 0; i < kSpacedPresses; ++i) {
+    frames.update();
+    const double pixelsBefore = frames.pixels();
+    const long updatesBefore = frames.updates();
+    const double cpuBefore = cpuMicroseconds(pid);
+    clickRepeatedly(display, 1);
+    std::this_thread::sleep_for(kPressSpacing);
+    frames.update();
+    pressCpu.push_back(cpuMicroseconds(pid) - cpuBefore);
+    pressPixels.push_back(frames.pixels() - pixelsBefore);
+    pressUpdates.push_back(static_cast<double>(frames.updates() - updatesBefore));
+  }
+  bench.close(demo);
+  bench.setPixelRatio(1);
+  return {rippleFrames.empty() ? -1 : median(rippleFrames), median(pressCpu), median(pressPixels),
+          median(pressUpdates)};
+}
+
+int runPresses(const std::string& program) {
+  ProcessBench bench(program);
+  struct Configuration {
+    int width;
+    int height;
+    double ratio;
+  };
+  const std::vector<Configuration> configurations{
+      {800, 600, 1}, {3840, 2160, 1}, {800, 600, 2}, {3840, 2160, 2}};
+  std::vector<PressFigures> figures;
+  for (const Configuration& c : configurations)
+    figures.push_back(measurePresses(bench, c.width, c.height, c.ratio));
+
+  std::printf(
+      "\nbrisk-process-bench --presses: %s in its own Xvfb, the window resized to its size in device\n"
+      "pixels, the pointer resting on the button. A ripple frame is the CPU of a held press after its first\n"
+      "frame, divided by the frames it put on screen (median of %d presses); a press is one click and\n"
+      "everything until %lld ms later (median of %d clicks). CPU is from /proc/PID/task/*/schedstat;\n"
+      "frames and pixels are the window's updates as the X Damage extension reports them.\n\n",
+      program.c_str(), kRippleRuns, static_cast<long long>(kPressSpacing.count()), kSpacedPresses);
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < configurations.size(); ++i) {
+    const Configuration& c = configurations[i];
+    const PressFigures& f = figures[i];
+    char at[64];
+    std::snprintf(at, sizeof at, "%d×%d, ratio %.0f", c.width, c.height, c.ratio);
+    const bool reference = i == 0;
+    rows.push_back({std::string("ripple frame, ") + at, format("%.0f µs", f.rippleFrameUs),
+                    reference ? "≤ 150 µs" : "",
+                    !reference || (f.rippleFrameUs >= 0 && f.rippleFrameUs <= 150)});
+    rows.push_back(
+        {std::string("press, ") + at, format("%.2f ms", f.pressUs / 1000), "≤ 2 ms", f.pressUs <= 2000});
+    // The same ratio's small window is the yardstick for the pixels a press puts on screen.
+    const PressFigures& small = figures[c.ratio == 1 ? 0 : 2];
+    const bool large = c.width > 800;
+    rows.push_back({std::string("pixels per press, ") + at,
+                    format("%.0f", f.pressPixels) + format(" in %.0f updates", f.framesPerPress),
+                    large ? "≤ at 800×600" : "", !large || f.pressPixels <= small.pressPixels});
+  }
+  printTable(rows);
   return 0;
 }
 
@@ -476,13 +640,15 @@ int runAccessibility(const std::string& program) {
 }  // namespace brisk::bench
 
 int main(int argc, char** argv) {
-  const bool accessibility = argc == 3 && std::string_view(argv[2]) == "--accessibility";
-  if (argc != 2 && !accessibility) {
-    std::fprintf(stderr, "usage: brisk-process-bench PATH-TO-brisk-demo [--accessibility]\n");
+  const std::string_view mode = argc == 3 ? argv[2] : "";
+  if ((argc != 2 && argc != 3) || (argc == 3 && mode != "--accessibility" && mode != "--presses")) {
+    std::fprintf(stderr, "usage: brisk-process-bench PATH-TO-brisk-demo [--accessibility | --presses]\n");
     return 2;
   }
   try {
-    return accessibility ? brisk::bench::runAccessibility(argv[1]) : brisk::bench::run(argv[1]);
+    if (mode == "--accessibility") return brisk::bench::runAccessibility(argv[1]);
+    if (mode == "--presses") return brisk::bench::runPresses(argv[1]);
+    return brisk::bench::run(argv[1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brisk-process-bench: %s\n", error.what());
     return 1;

@@ -49,6 +49,17 @@ double cpuMilliseconds(pid_t pid) {
   return static_cast<double>(utime + stime) * cpuTickMilliseconds();
 }
 
+double cpuMicroseconds(pid_t pid) {
+  double nanoseconds = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(procPath(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path().string() + "/schedstat");
+    double running = 0;
+    if (schedstat >> running) nanoseconds += running;
+  }
+  return nanoseconds / 1000.0;
+}
+
 long residentKilobytes(pid_t pid) {
   return statusField(procPath(pid) + "/status", "VmRSS");
 }

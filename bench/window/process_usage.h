@@ -10,6 +10,10 @@ namespace brisk::bench {
 /// milliseconds. Counted in clock ticks, so it moves in steps of 1000 / sysconf(_SC_CLK_TCK) ms (10 ms).
 double cpuMilliseconds(pid_t pid);
 
+/// Processor time used by all the process's live threads so far, in microseconds, from the scheduler's
+/// own nanosecond count (/proc/PID/task/*/schedstat): fine enough for a single frame.
+double cpuMicroseconds(pid_t pid);
+
 /// The process's resident set (VmRSS in /proc/PID/status), in kilobytes.
 long residentKilobytes(pid_t pid);
 
