@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/animation_ticker.h"
 #include "material/elevation.h"
 #include "paint/canvas.h"
+#include "paint/surface.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -68,16 +70,31 @@ class InteractiveContainerNode final : public Node {
   void paintSelf(Canvas& canvas, Point origin) override {
     const Rect box = Rect::fromOriginSize(origin, size());
     const double radius = _style.cornerRadius;
+    if (_ripples.empty()) {
+      _layers.reset();
+    } else if (_layers && sameDeviceRect(_layersArea, snapped(box)) &&
+               sameDeviceRect(canvas.clipBounds(), _layersArea)) {
+      // A frame of the ripples alone: everything under them is as it was when copied.
+      canvas.putPixels(*_layers, _layersArea);
+      paintRipples(canvas, origin, box);
+      return;
+    }
     paintElevation(canvas, box, radius, _style.elevation);
     canvas.fillRoundRect(box, radius, _style.color);
     if (_style.stateLayerOpacity > 0) {
       canvas.fillRoundRect(box, radius, _style.stateLayerColor.withOpacity(_style.stateLayerOpacity));
     }
     if (_ripples.empty()) return;
-    canvas.save();
-    canvas.clipRoundRect(box, radius);
-    for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, ripple);
-    canvas.restore();
+    // Copied only when the whole box was just painted; any damage that reaches under the box is larger
+    // than the box, so a frame that repaints exactly the box has nothing new under the ripples.
+    _layersArea = snapped(box);
+    const Rect clip = canvas.clipBounds();
+    if (clip.united(_layersArea) == clip) {
+      _layers = std::make_unique<Surface>(canvas.copyPixels(_layersArea));
+    } else {
+      _layers.reset();
+    }
+    paintRipples(canvas, origin, box);
   }
 
   void paintOver(Canvas& canvas, Point origin) override {
@@ -88,6 +105,29 @@ class InteractiveContainerNode final : public Node {
   }
 
  private:
+  void paintRipples(Canvas& canvas, Point origin, const Rect& box) const {
+    canvas.save();
+    canvas.clipRoundRect(box, _style.cornerRadius);
+    for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, ripple);
+    canvas.restore();
+  }
+
+  // `rect` rounded out to whole device pixels, as the view tree rounds damage.
+  Rect snapped(const Rect& rect) const {
+    const double ratio = devicePixelRatio();
+    return Rect::fromPoints(
+        {std::floor(rect.x * ratio) / ratio, std::floor(rect.y * ratio) / ratio},
+        {std::ceil(rect.right() * ratio) / ratio, std::ceil(rect.bottom() * ratio) / ratio});
+  }
+
+  bool sameDeviceRect(const Rect& a, const Rect& b) const {
+    const double ratio = devicePixelRatio();
+    const auto same = [ratio](double u, double v) {
+      return std::lround(u * ratio) == std::lround(v * ratio);
+    };
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.right(), b.right()) && same(a.bottom(), b.bottom());
+  }
+
   void paintRipple(Canvas& canvas, Point origin, const Ripple& ripple) const {
     const double fade = ripple.fadeStart ? progress(_now, *ripple.fadeStart, kRippleFadeDuration) : 0;
     const double opacity = _style.rippleOpacity * (1 - fade);
@@ -122,6 +162,9 @@ class InteractiveContainerNode final : public Node {
   std::vector<Ripple> _ripples;
   TimePoint _now;
   AnimationTicker _ticker;
+  // The pixels of _layersArea under the ripples (page, shadow, container, state layer) while they play.
+  std::unique_ptr<Surface> _layers;
+  Rect _layersArea;
 };
 
 }  // namespace

@@ -36,6 +36,23 @@ double deviceScale(cairo_t* cairo) {
   return std::hypot(matrix.xx, matrix.yx);
 }
 
+struct DeviceRect {
+  int x, y, width, height;
+};
+
+DeviceRect deviceRect(cairo_t* cairo, const Rect& rect) {
+  double left = rect.x;
+  double top = rect.y;
+  double right = rect.right();
+  double bottom = rect.bottom();
+  cairo_user_to_device(cairo, &left, &top);
+  cairo_user_to_device(cairo, &right, &bottom);
+  const int x = static_cast<int>(std::floor(left));
+  const int y = static_cast<int>(std::floor(top));
+  return {x, y, std::max(1, static_cast<int>(std::ceil(right)) - x),
+          std::max(1, static_cast<int>(std::ceil(bottom)) - y)};
+}
+
 }  // namespace
 
 Canvas::Canvas(Surface& surface) : _cairo(cairo_create(surface._surface)) {
@@ -133,6 +150,34 @@ void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow)
       cachedShadowMask({shape.width, shape.height, shapeRadius, shadow.blurRadius / 2, deviceScale(_cairo)});
   setColor(_cairo, shadow.color);
   cairo_mask_surface(_cairo, mask.surface.get(), shape.x - mask.padding, shape.y - mask.padding);
+}
+
+Surface Canvas::copyPixels(const Rect& rect) const {
+  BRISK_ASSERT(_opacities.empty(),
+               "copyPixels() inside beginOpacity() copies the wrong layer. Copy outside it.");
+  const DeviceRect area = deviceRect(_cairo, rect);
+  Surface copy(area.width, area.height);
+  cairo_surface_t* target = cairo_get_target(_cairo);
+  cairo_surface_flush(target);
+  cairo_t* cairo = cairo_create(copy._surface);
+  cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cairo, target, -area.x, -area.y);
+  cairo_paint(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_flush(copy._surface);
+  return copy;
+}
+
+void Canvas::putPixels(const Surface& pixels, const Rect& rect) {
+  const DeviceRect area = deviceRect(_cairo, rect);
+  cairo_save(_cairo);
+  // Whole device pixels, unscaled: the copy goes back bit for bit.
+  cairo_identity_matrix(_cairo);
+  cairo_set_operator(_cairo, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(_cairo, pixels._surface, area.x, area.y);
+  cairo_rectangle(_cairo, area.x, area.y, pixels.width(), pixels.height());
+  cairo_fill(_cairo);
+  cairo_restore(_cairo);
 }
 
 void Canvas::beginOpacity(double opacity) {

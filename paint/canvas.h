@@ -54,6 +54,14 @@ class Canvas {
   /// Paints laid-out text with its top-left corner at `origin`.
   void drawText(const TextLayout& text, Point origin);
 
+  /// Copies what has been painted under `rect` (logical pixels, rounded out to whole device pixels), to be
+  /// put back later with putPixels() instead of being painted again. Not between beginOpacity() and
+  /// endOpacity().
+  Surface copyPixels(const Rect& rect) const;
+  /// Puts pixels that copyPixels(`rect`) copied back where they came from, exactly as they were, replacing
+  /// what is there (within the clip).
+  void putPixels(const Surface& pixels, const Rect& rect);
+
   /// Everything painted until endOpacity() is composited at `opacity` (0–1).
   void beginOpacity(double opacity);
   void endOpacity();
