@@ -95,6 +95,9 @@ WindowHost::WindowHost(Size logicalSize)
       _windowSurface(_window.get()),
       _brightnessEvent(SDL_RegisterEvents(1)),
       _wakeUpEvent(SDL_RegisterEvents(1)),
+#ifndef __APPLE__
+      _xWait(XEventWait::forWindow(_window.get())),
+#endif
       _appearance(followDesktopBrightness(_brightnessEvent)) {
   gWindowHostExists = true;
   if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
@@ -107,10 +110,10 @@ WindowHost::WindowHost(Size logicalSize)
   setWindowTitle(_window.get(), _tree.title());
   ViewTree::setCurrent(&_tree);
   if (_wakeUpEvent != static_cast<std::uint32_t>(-1)) {
-    _scheduler.setWakeUp([type = _wakeUpEvent] {
+    _scheduler.setWakeUp([this] {
       SDL_Event event{};
-      event.type = type;
-      SDL_PushEvent(&event);
+      event.type = _wakeUpEvent;
+      pushEvent(event);
     });
 #ifndef __APPLE__
     _accessibility.emplace(_tree);
@@ -131,13 +134,21 @@ WindowHost::~WindowHost() {
 
 std::unique_ptr<DesktopAppearance> WindowHost::followDesktopBrightness(std::uint32_t eventType) {
   if (eventType == static_cast<std::uint32_t>(-1)) return nullptr;
-  // SDL_PushEvent may be called from any thread; the event carries the scheme in its code.
-  return std::make_unique<DesktopAppearance>([eventType](Brightness brightness) {
+  // Called from the portal's thread; the event carries the scheme in its code.
+  return std::make_unique<DesktopAppearance>([this, eventType](Brightness brightness) {
     SDL_Event event{};
     event.type = eventType;
     event.user.code = static_cast<Sint32>(brightness);
-    SDL_PushEvent(&event);
+    pushEvent(event);
   });
+}
+
+void WindowHost::pushEvent(SDL_Event& event) {
+  // SDL_PushEvent may be called from any thread; it wakes SDL's own wait, not ours.
+  SDL_PushEvent(&event);
+#ifndef __APPLE__
+  if (_xWait) _xWait->wake();
+#endif
 }
 
 void WindowHost::tellScreenReadersWhereTheWindowIs() {
@@ -168,33 +179,35 @@ bool WindowHost::runUntil(const std::function<bool()>& done, Duration timeout) {
 
 bool WindowHost::loop(const std::function<bool()>& done, std::optional<TimePoint> until) {
   SDL_Event event;
-  // Each poll asks the X server for news (a flush and a system call); right after a wait that timed out
-  // with nothing, there is no point asking again.
+  // Each pump asks the X server for news; after a wait that found nothing, there is none to ask for.
   bool mayHaveEvents = true;
   while (_open) {
     if (mayHaveEvents) {
-      while (SDL_PollEvent(&event)) handle(event);
+      SDL_PumpEvents();
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     }
-    mayHaveEvents = true;
     _scheduler.runPostedTasks();
     _scheduler.runDueTimers();
     if (_scheduler.frameRequested() && (!_lastFrame || _scheduler.now() >= *_lastFrame + kFrameInterval))
       drawFrame();
     if (done && done()) return true;
     if (!_open || (until && _scheduler.now() >= *until)) return false;
-
-    if (const auto wakeUp = nextWakeUp(until)) {
-      const int wait = millisecondsUntil(*wakeUp, _scheduler.now());
-      if (wait > 0 ? SDL_WaitEventTimeout(&event, wait) : SDL_PollEvent(&event)) {
-        handle(event);
-      } else {
-        mayHaveEvents = false;
-      }
-    } else if (SDL_WaitEvent(&event)) {
-      handle(event);
-    }
+    mayHaveEvents = waitForEvents(nextWakeUp(until));
   }
   return false;
+}
+
+bool WindowHost::waitForEvents(std::optional<TimePoint> wakeUp) {
+  const int timeout = wakeUp ? millisecondsUntil(*wakeUp, _scheduler.now()) : -1;
+#ifndef __APPLE__
+  if (_xWait) return timeout == 0 || _xWait->wait(timeout);
+#endif
+  SDL_Event event;
+  const bool got = timeout < 0
+                       ? SDL_WaitEvent(&event) != 0
+                       : (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) != 0;
+  if (got) handle(event);
+  return got;
 }
 
 std::optional<TimePoint> WindowHost::nextWakeUp(std::optional<TimePoint> until) const {

@@ -17,6 +17,9 @@
 #include "host/sdl/display_scale.h"
 #include "host/sdl/no_display_error.h"
 #include "host/sdl/window_surface.h"
+#ifndef __APPLE__
+#include "host/sdl/x_event_wait.h"
+#endif
 #include "render/view_tree.h"
 
 struct SDL_Window;
@@ -76,12 +79,16 @@ class WindowHost final : public Host {
   };
 
   bool loop(const std::function<bool()>& done, std::optional<TimePoint> until);
+  /// Sleeps until an event or `wakeUp` (none: until an event). Returns false when it slept until
+  /// `wakeUp` and nothing came; handles an event SDL hands over on the way.
+  bool waitForEvents(std::optional<TimePoint> wakeUp);
+  void pushEvent(SDL_Event& event);
   std::optional<TimePoint> nextWakeUp(std::optional<TimePoint> until) const;
   void handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_Event& event);
   void drawFrame();
   Size logicalWindowSize() const;
-  static std::unique_ptr<DesktopAppearance> followDesktopBrightness(std::uint32_t eventType);
+  std::unique_ptr<DesktopAppearance> followDesktopBrightness(std::uint32_t eventType);
   void tellScreenReadersWhereTheWindowIs();
 
   VideoSubsystem _video;
@@ -95,6 +102,9 @@ class WindowHost final : public Host {
   bool _open = true;
   std::uint32_t _brightnessEvent;
   std::uint32_t _wakeUpEvent;  // another thread posted work for the loop
+#ifndef __APPLE__
+  std::unique_ptr<XEventWait> _xWait;  // none when SDL does not show the window through X11
+#endif
 #ifndef __APPLE__
   std::optional<AtspiBridge> _accessibility;
 #endif
