@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
@@ -161,6 +163,27 @@ TEST_F(WindowHostTest, AnimationWakesTheLoopOnceForEachFrame) {
   EXPECT_GE(ticks, 19) << "every frame advances the animation";
   EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
   host->scheduler().removeTicker(ticker);
+}
+
+// The loop sleeps on the X connection and its own wake-up descriptor: work another thread posts while it
+// sleeps with nothing due must wake it. Without the wake-up it would sleep through the 60 s.
+TEST_F(WindowHostTest, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
+  const auto host = openTealWindow();
+  std::promise<void> goingToSleep;
+  bool ran = false;
+  std::thread poster([&, sleeping = goingToSleep.get_future()]() mutable {
+    sleeping.wait();
+    host->scheduler().postFromAnyThread([&] { ran = true; });
+  });
+  bool first = true;
+  // The condition is checked right before the loop sleeps: the first check lets the other thread post.
+  EXPECT_TRUE(host->runUntil(
+      [&] {
+        if (std::exchange(first, false)) goingToSleep.set_value();
+        return ran;
+      },
+      60s));
+  poster.join();
 }
 
 TEST_F(WindowHostTest, FollowsThePortalsColourSchemeWhileRunning) {
