@@ -43,6 +43,32 @@ void rippleOfOneClick(benchmark::State& state) {
 }
 BENCHMARK(rippleOfOneClick)->Unit(benchmark::kMillisecond);
 
+// One frame of a spreading ripple, the pointer resting on the button: painting alone, without a window.
+// A frame is one kFrameInterval of the clock; a new press starts when the last ripple has spread.
+void frameOfASpreadingRipple(benchmark::State& state) {
+  HeadlessHost host(kWindow, static_cast<double>(state.range(0)));
+  app::main();
+  host.pump();
+  const Point button = testing::counterButtonCentre(kWindow);
+  host.hover(button);
+  host.advance(1s);  // the tooltip has shown and settled
+  double pixels = 0;
+  for (auto _ : state) {
+    if (!host.scheduler().animating()) {
+      state.PauseTiming();
+      host.pointerUp(button);
+      host.advance(400ms);
+      host.pointerDown(button);
+      host.pumpFrame();  // the press's own frame, which also rebuilds the button
+      state.ResumeTiming();
+    }
+    host.advance(kFrameInterval);
+    pixels += host.viewTree().lastDamage().devicePixels(static_cast<double>(state.range(0)));
+  }
+  state.counters["px/frame"] = pixels / static_cast<double>(state.iterations());
+}
+BENCHMARK(frameOfASpreadingRipple)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace brisk
 
