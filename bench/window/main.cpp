@@ -1,8 +1,10 @@
-// brisk-process-bench PROGRAM [--accessibility | --presses]: starts the real window program under a private
-// Xvfb and measures it from outside — start-up, memory, CPU per press, idleness and a burst of clicks —
-// against its targets. With --accessibility it compares the program without its screen-reader bridge, with
-// the bridge while accessibility is off, and with accessibility on. With --presses it times single presses
-// and their ripple frames at two window sizes and two pixel ratios, with the pixels they put on screen.
+// brisk-process-bench PROGRAM [--accessibility | --presses | --wayland]: starts the real window program
+// under a private Xvfb and measures it from outside — start-up, memory, CPU per press, idleness and a burst
+// of clicks — against its targets. With --accessibility it compares the program without its screen-reader
+// bridge, with the bridge while accessibility is off, and with accessibility on. With --presses it times
+// single presses and their ripple frames at two window sizes and two pixel ratios, with the pixels they put
+// on screen. With --wayland it measures the program on X11 and on a Wayland compositor (weston nested in
+// the same Xvfb) and compares the two.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
@@ -29,6 +32,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
+#include "tests/support/nested_weston.h"
 #include "tests/support/ready_process.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -91,12 +95,33 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+/// Where the program shows its window.
+enum class Desktop { x11, wayland };
+
+/// Whether process `pid` has loaded a GL or EGL library.
+bool loadsGl(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("/libEGL") != std::string::npos || line.find("/libGL") != std::string::npos) return true;
+  }
+  return false;
+}
+
 class ProcessBench {
  public:
-  explicit ProcessBench(std::string program)
+  explicit ProcessBench(std::string program, Desktop desktop = Desktop::x11)
       : _program(std::move(program)), _home(std::filesystem::temp_directory_path() / "brisk-process-bench") {
     std::filesystem::create_directories(_home);
     requireFakeInput(_x.display());
+    // The kiosk shell shows the window fullscreen at the output's origin, so the output's pixels and
+    // pointer positions are the window's.
+    if (desktop == Desktop::wayland) {
+      _weston = std::make_unique<testing::NestedWeston>(
+          _server.display(),
+          testing::NestedWeston::Options{.width = static_cast<int>(kDemoWindowSize.width),
+                                         .height = static_cast<int>(kDemoWindowSize.height)});
+    }
   }
 
   /// Starts the program and polls its window every kFramePollInterval until the app bar and the page show
@@ -108,7 +133,7 @@ class ProcessBench {
     demo.process = std::make_unique<ChildProcess>(_program, environment);
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
-      if (!demo.window) demo.window = _x.findWindow(kDemoTitle).value_or(0);
+      if (!demo.window) demo.window = _weston ? _weston->window() : _x.findWindow(kDemoTitle).value_or(0);
       // One column from the app bar down into the page, left of the centred text.
       const auto column = demo.window ? _x.capture(demo.window, {2, 10, 1, 291}) : std::nullopt;
       if (column && column->at(2, 10) == kDemoAppBarColor && column->at(2, 300) == kDemoPageColor) break;
@@ -129,13 +154,18 @@ class ProcessBench {
 
   /// The private desktop the program runs on.
   std::vector<EnvironmentChange> environment() const {
-    return {{"DISPLAY", _server.display()},
-            {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"HOME", _home.string()},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"AT_SPI_BUS_ADDRESS", std::nullopt}};
+    std::vector<EnvironmentChange> environment{{"DISPLAY", _server.display()},
+                                               {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
+                                               {"WAYLAND_DISPLAY", std::nullopt},
+                                               {"SDL_VIDEODRIVER", std::nullopt},
+                                               {"HOME", _home.string()},
+                                               {"XDG_CONFIG_HOME", std::nullopt},
+                                               {"AT_SPI_BUS_ADDRESS", std::nullopt}};
+    if (_weston) {
+      const auto client = _weston->clientEnvironment();
+      environment.insert(environment.end(), client.begin(), client.end());
+    }
+    return environment;
   }
   /// Set on top of environment() for the next start().
   void setExtraEnvironment(std::vector<EnvironmentChange> extra) { _extraEnvironment = std::move(extra); }
@@ -143,10 +173,23 @@ class ProcessBench {
 
   /// Closes the window and waits (bounded) until the process and its window are gone.
   void close(RunningDemo& demo) {
+    const auto deadline = Clock::now() + 10s;
+    if (_weston) {
+      // The kiosk window has no close button; a session's end asks the same way.
+      kill(demo.process->pid(), SIGTERM);
+      demo.process->waitForExit(10s);
+      demo.process.reset();
+      // Until the compositor repaints without it, the output still shows the old window.
+      while (Clock::now() < deadline) {
+        const auto pixel = _x.capture(demo.window, {2, 10, 1, 1});
+        if (pixel && pixel->at(2, 10) != kDemoAppBarColor) break;
+        std::this_thread::sleep_for(5ms);
+      }
+      return;
+    }
     testing::requestWindowClose(_server.display(), demo.window);
     demo.process->waitForExit(10s);
     demo.process.reset();
-    const auto deadline = Clock::now() + 10s;
     while (_x.findWindow(kDemoTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   }
 
@@ -227,6 +270,7 @@ class ProcessBench {
   XServer _server;
   testing::SessionBus _bus;
   XConnection _x{_server.display()};
+  std::unique_ptr<testing::NestedWeston> _weston;
   std::filesystem::path _home;
   std::vector<EnvironmentChange> _extraEnvironment;
 };
@@ -259,8 +303,21 @@ void printTable(const std::vector<Row>& rows) {
   }
 }
 
-int run(const std::string& program) {
-  ProcessBench bench(program);
+struct WindowFigures {
+  double startWallMs = 0;
+  double startCpuMs = 0;
+  double rssMb = 0;
+  bool loadsGl = false;
+  /// Negative when presses were lost.
+  double pressCpuUs = -1;
+  double idleCpuMs = 0;
+  long idleWakeUps = 0;
+  double burstSeconds = -1;
+  double burstPressCpuUs = -1;
+};
+
+WindowFigures measure(ProcessBench& bench) {
+  WindowFigures figures;
   std::vector<double> wall;
   std::vector<double> cpu;
   std::vector<double> rss;
@@ -269,48 +326,114 @@ int run(const std::string& program) {
     wall.push_back(demo.startUp.wallMs);
     cpu.push_back(demo.startUp.cpuMs);
     rss.push_back(demo.startUp.rssMb);
+    figures.loadsGl = figures.loadsGl || loadsGl(demo.process->pid());
     bench.close(demo);
   }
+  figures.startWallMs = median(wall);
+  figures.startCpuMs = median(cpu);
+  figures.rssMb = median(rss);
 
   RunningDemo demo = bench.start();
   ProcessBench::waitUntilQuiet(demo.process->pid());
   CounterReference reference(kDemoWindowSize);
   reference.press(kPresses);
   const double pressCpu = bench.pressAndWait(demo, kPresses, reference);
+  if (pressCpu >= 0) figures.pressCpuUs = pressCpu * 1000.0 / kPresses;
 
   const pid_t pid = demo.process->pid();
   const long switchesBefore = contextSwitches(pid);
   const double idleCpuBefore = cpuMilliseconds(pid);
   std::this_thread::sleep_for(kIdlePeriod);
-  const double idleCpu = cpuMilliseconds(pid) - idleCpuBefore;
-  const long wakeUps = contextSwitches(pid) - switchesBefore;
+  figures.idleCpuMs = cpuMilliseconds(pid) - idleCpuBefore;
+  figures.idleWakeUps = contextSwitches(pid) - switchesBefore;
 
   reference.press(kBurstPresses);
   const auto burstStart = Clock::now();
   const double burstCpu = bench.pressAndWait(demo, kBurstPresses, reference);
-  const double burstSeconds = millisecondsSince(burstStart) / 1000.0;
+  if (burstCpu >= 0) {
+    figures.burstSeconds = millisecondsSince(burstStart) / 1000.0;
+    figures.burstPressCpuUs = burstCpu * 1000.0 / kBurstPresses;
+  }
   bench.close(demo);
+  return figures;
+}
 
-  const double cpuTick = cpuTickMilliseconds();
+void printMethod(const std::string& title, const std::string& program) {
   std::printf(
-      "\nbrisk-process-bench: %s in its own Xvfb; start-up figures are the median of %d runs, the\n"
+      "\n%s: %s in its own Xvfb; start-up figures are the median of %d runs, the\n"
       "window's pixels polled every %lld ms (plus one XGetImage round trip); CPU is utime+stime from\n"
       "/proc/PID/stat, counted in %.0f ms ticks.\n\n",
-      program.c_str(), kStartRuns, static_cast<long long>(kFramePollInterval.count()), cpuTick);
-  const double pressCpuUs = pressCpu * 1000.0 / kPresses;
+      title.c_str(), program.c_str(), kStartRuns, static_cast<long long>(kFramePollInterval.count()),
+      cpuTickMilliseconds());
+}
+
+int run(const std::string& program) {
+  ProcessBench bench(program);
+  const WindowFigures x11 = measure(bench);
+  printMethod("brisk-process-bench", program);
   printTable({
-      {"wall time to first frame", format("%.1f ms", median(wall)), "", true},
-      {"CPU time to first frame", format("%.0f ms", median(cpu)), "< 40 ms", median(cpu) < 40},
-      {"RSS after first frame", format("%.1f MB", median(rss)), "< 25 MB", median(rss) < 25},
-      {"CPU per press (1,000 presses)", pressCpu < 0 ? "presses lost" : format("%.1f µs", pressCpuUs),
-       "< 200 µs", pressCpu >= 0 && pressCpuUs < 200},
-      {"CPU while idle for 5 s", format("%.0f ms", idleCpu), "", true},
-      {"wake-ups while idle for 5 s", format("%.0f", static_cast<double>(wakeUps)), "0", wakeUps == 0},
+      {"wall time to first frame", format("%.1f ms", x11.startWallMs), "", true},
+      {"CPU time to first frame", format("%.0f ms", x11.startCpuMs), "< 40 ms", x11.startCpuMs < 40},
+      {"RSS after first frame", format("%.1f MB", x11.rssMb), "< 25 MB", x11.rssMb < 25},
+      {"CPU per press (1,000 presses)",
+       x11.pressCpuUs < 0 ? "presses lost" : format("%.1f µs", x11.pressCpuUs), "< 200 µs",
+       x11.pressCpuUs >= 0 && x11.pressCpuUs < 200},
+      {"CPU while idle for 5 s", format("%.0f ms", x11.idleCpuMs), "", true},
+      {"wake-ups while idle for 5 s", format("%.0f", static_cast<double>(x11.idleWakeUps)), "0",
+       x11.idleWakeUps == 0},
       {"10,000-click burst",
-       burstCpu < 0 ? "presses lost" : format("none lost, shown after %.1f s", burstSeconds), "no press lost",
-       burstCpu >= 0},
-      {"CPU per press in the burst", burstCpu < 0 ? "" : format("%.1f µs", burstCpu * 1000.0 / kBurstPresses),
-       "", true},
+       x11.burstSeconds < 0 ? "presses lost" : format("none lost, shown after %.1f s", x11.burstSeconds),
+       "no press lost", x11.burstSeconds >= 0},
+      {"CPU per press in the burst", x11.burstSeconds < 0 ? "" : format("%.1f µs", x11.burstPressCpuUs), "",
+       true},
+  });
+  return 0;
+}
+
+int runWayland(const std::string& program) {
+  WindowFigures x11;
+  WindowFigures wayland;
+  {
+    ProcessBench bench(program);
+    x11 = measure(bench);
+  }
+  {
+    ProcessBench bench(program, Desktop::wayland);
+    wayland = measure(bench);
+  }
+  printMethod("brisk-process-bench --wayland", program);
+  std::printf(
+      "Wayland is weston's X11 backend with the pixman renderer, nested in the same kind of Xvfb; its\n"
+      "output is read as that window's pixels. X11 figures come from the same run.\n\n");
+  const double tick = cpuTickMilliseconds();
+  const auto ratio = [](double value, double base) {
+    return base > 0 ? format(" (x%.2f of X11)", value / base) : std::string();
+  };
+  printTable({
+      {"CPU time to first frame",
+       format("%.0f ms", wayland.startCpuMs) + ratio(wayland.startCpuMs, x11.startCpuMs), "<= 1.2x X11",
+       wayland.startCpuMs <= x11.startCpuMs * 1.2 + tick},
+      {"RSS after first frame", format("%.1f MB", wayland.rssMb) + ratio(wayland.rssMb, x11.rssMb),
+       "<= 1.2x X11", wayland.rssMb <= x11.rssMb * 1.2},
+      {"GL or EGL loaded", wayland.loadsGl ? "yes" : "no", "no", !wayland.loadsGl},
+      {"wall time to first frame", format("%.1f ms", wayland.startWallMs), "", true},
+      {"CPU while idle for 5 s", format("%.0f ms", wayland.idleCpuMs), "0 ms", wayland.idleCpuMs == 0},
+      {"wake-ups while idle for 5 s", format("%.0f", static_cast<double>(wayland.idleWakeUps)), "0",
+       wayland.idleWakeUps == 0},
+      {"CPU per press (1,000 presses)",
+       wayland.pressCpuUs < 0
+           ? "presses lost"
+           : format("%.1f µs", wayland.pressCpuUs) + ratio(wayland.pressCpuUs, x11.pressCpuUs),
+       "<= X11", wayland.pressCpuUs >= 0 && wayland.pressCpuUs <= x11.pressCpuUs * 1.05},
+      {"10,000-click burst",
+       wayland.burstSeconds < 0 ? "presses lost"
+                                : format("none lost, shown after %.1f s", wayland.burstSeconds),
+       "no press lost", wayland.burstSeconds >= 0},
+      {"CPU per press in the burst",
+       wayland.burstSeconds < 0
+           ? ""
+           : format("%.1f µs", wayland.burstPressCpuUs) + ratio(wayland.burstPressCpuUs, x11.burstPressCpuUs),
+       "<= X11", wayland.burstSeconds >= 0 && wayland.burstPressCpuUs <= x11.burstPressCpuUs * 1.05},
   });
   return 0;
 }
@@ -641,13 +764,16 @@ int runAccessibility(const std::string& program) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[2] : "";
-  if ((argc != 2 && argc != 3) || (argc == 3 && mode != "--accessibility" && mode != "--presses")) {
-    std::fprintf(stderr, "usage: brisk-process-bench PATH-TO-brisk-demo [--accessibility | --presses]\n");
+  if ((argc != 2 && argc != 3) ||
+      (argc == 3 && mode != "--accessibility" && mode != "--presses" && mode != "--wayland")) {
+    std::fprintf(stderr,
+                 "usage: brisk-process-bench PATH-TO-brisk-demo [--accessibility | --presses | --wayland]\n");
     return 2;
   }
   try {
     if (mode == "--accessibility") return brisk::bench::runAccessibility(argv[1]);
     if (mode == "--presses") return brisk::bench::runPresses(argv[1]);
+    if (mode == "--wayland") return brisk::bench::runWayland(argv[1]);
     return brisk::bench::run(argv[1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brisk-process-bench: %s\n", error.what());
