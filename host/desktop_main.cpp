@@ -1,6 +1,12 @@
-// The desktop program's process entry: adopt the user's locale, open the window, register the plug-ins,
-// start the application, then run the event loop until the window closes.
+// The desktop program's process entry: make the standard streams safe to use, adopt the user's locale,
+// open the window, register the plug-ins, start the application, then run the event loop until the window
+// closes.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -8,6 +14,38 @@
 #include "host/desktop_host.h"
 #include "host/locale.h"
 #include "plugins/plugin_registrant.h"
+
+namespace {
+
+// A descriptor 0–2 left closed by whoever started us would be handed to the next file opened (the X
+// connection, a D-Bus socket), and then every warning meant for the terminal would land in that protocol
+// stream. /dev/null takes their place before anything else opens a file.
+void openMissingStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    // open() returns the lowest free descriptor, which is `fd` itself while the ones below it are open.
+    if (opened != fd && opened >= 0) close(opened);
+  }
+}
+
+// Runs before any static initialiser of the program that could open a file.
+[[gnu::constructor(101)]] void prepareProcess() {
+  openMissingStandardDescriptors();
+  // Console output is best effort: a reader that went away must not end the application; writes to it
+  // fail with EPIPE instead, and their callers carry on. A handler rather than SIG_IGN, which programs
+  // started from here would inherit.
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
+void printFailure(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+}
+
+}  // namespace
 
 int main() {
   brisk::adoptUserLocale();
@@ -18,7 +56,9 @@ int main() {
     app::main();
     return host->run();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
+    printFailure(error.what());
+  } catch (...) {
+    printFailure("the application stopped on an error of unknown type");
   }
+  return 1;
 }
