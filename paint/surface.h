@@ -13,11 +13,15 @@ namespace brisk {
 /// memory the surface owns (offscreen). Width and height are device pixels.
 class Surface {
  public:
+  /// The widest and tallest a surface can be, in device pixels: the canvas paints nothing larger. A host
+  /// with a larger window paints the part of it within these bounds.
+  static constexpr int kMaxSide = 32767;
+
   /// Owns a new buffer of `width` × `height` pixels, cleared to transparent black. Throws
-  /// std::runtime_error when it cannot be made.
+  /// std::runtime_error when it cannot be made (a side beyond kMaxSide, or no memory).
   Surface(int width, int height);
   /// Paints into `pixels` (premultiplied 0xAARRGGBB words, rows `stride` bytes apart), owned by the caller.
-  /// Throws std::runtime_error when the stride is too small for the width.
+  /// Throws std::runtime_error when the stride is too small for the width or a side is beyond kMaxSide.
   Surface(std::uint8_t* pixels, int width, int height, int stride);
   /// Reads a PNG file into a surface of its own; throws std::runtime_error naming `path` when it cannot.
   static Surface readPng(const std::string& path);

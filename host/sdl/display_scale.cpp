@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,17 @@ namespace brisk {
 namespace {
 
 constexpr double kReferenceDpi = 96.0;
+constexpr double kMinDevicePixelRatio = 0.25;
+
+// Dots per inch / 96 in quarter steps, not yet capped; nullopt for anything but a finite number.
+std::optional<double> quarterStepRatio(std::string_view value) {
+  double dpi = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+  if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(dpi)) return std::nullopt;
+  const double ratio = std::round(dpi / kReferenceDpi * 4) / 4;
+  if (!(ratio >= kMinDevicePixelRatio)) return std::nullopt;
+  return ratio;
+}
 
 std::optional<double> xftDevicePixelRatio(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -20,9 +32,20 @@ std::optional<double> xftDevicePixelRatio(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
   const char* value = XGetDefault(info.info.x11.display, "Xft", "dpi");
   if (value == nullptr) return std::nullopt;
-  const auto ratio = devicePixelRatioFromXftDpi(value);
-  if (!ratio) std::fprintf(stderr, "brisk: ignoring Xft.dpi \"%s\": not a number of dots per inch\n", value);
-  return ratio;
+  const auto ratio = quarterStepRatio(value);
+  // Told once per value, not at every resize that reads it again.
+  static std::string reported;
+  if (reported != value && (!ratio || *ratio > kMaxDevicePixelRatio)) {
+    reported = value;
+    if (!ratio) {
+      std::fprintf(stderr, "brisk: ignoring Xft.dpi \"%s\": not a number of dots per inch\n", value);
+    } else {
+      std::fprintf(stderr, "brisk: Xft.dpi \"%s\" asks for a pixel ratio above %g; using %g\n", value,
+                   kMaxDevicePixelRatio, kMaxDevicePixelRatio);
+    }
+  }
+  if (!ratio) return std::nullopt;
+  return std::min(*ratio, kMaxDevicePixelRatio);
 #else
   (void)window;
   return std::nullopt;
@@ -32,12 +55,9 @@ std::optional<double> xftDevicePixelRatio(SDL_Window* window) {
 }  // namespace
 
 std::optional<double> devicePixelRatioFromXftDpi(std::string_view value) {
-  double dpi = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-  const double ratio = std::round(dpi / kReferenceDpi * 4) / 4;
-  if (!(ratio >= 0.25)) return std::nullopt;
-  return ratio;
+  const auto ratio = quarterStepRatio(value);
+  if (!ratio) return std::nullopt;
+  return std::min(*ratio, kMaxDevicePixelRatio);
 }
 
 WindowScale windowScale(SDL_Window* window) {
@@ -48,7 +68,8 @@ WindowScale windowScale(SDL_Window* window) {
   SDL_GetWindowSize(window, &width, &height);
   SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
   if (width > 0 && pixelWidth != width) {
-    const double ratio = static_cast<double>(pixelWidth) / width;
+    const double ratio =
+        std::clamp(static_cast<double>(pixelWidth) / width, kMinDevicePixelRatio, kMaxDevicePixelRatio);
     return {ratio, ratio};
   }
   return {xftDevicePixelRatio(window).value_or(1.0), 1.0};

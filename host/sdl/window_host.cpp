@@ -12,6 +12,7 @@
 
 #include "core/assert.h"
 #include "host/sdl/sdl_input.h"
+#include "host/sdl/video_driver.h"
 #include "host/sdl/window_title.h"
 #ifndef __APPLE__
 #include "host/sdl/x_errors.h"
@@ -76,6 +77,12 @@ WindowHost::VideoSubsystem::VideoSubsystem() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
   if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw NoDisplayError(programName());
+  }
+  // SDL may settle for a driver that draws into memory; a window there would run unseen forever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || !videoDriverShowsWindows(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw NoDisplayError(programName());
   }
 }

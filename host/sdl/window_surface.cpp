@@ -30,8 +30,10 @@ Surface& WindowSurface::surface() {
   _windowBuffer = SDL_GetWindowSurface(_window);
   if (_windowBuffer == nullptr)
     throw std::runtime_error(std::string("no window buffer to paint into: ") + SDL_GetError());
-  const int width = _windowBuffer->w;
-  const int height = _windowBuffer->h;
+  // A window may be larger than a canvas can be; then its top left part is painted and the rest stays as
+  // the window system left it.
+  const int width = std::min(_windowBuffer->w, Surface::kMaxSide);
+  const int height = std::min(_windowBuffer->h, Surface::kMaxSide);
   if (paintableInPlace(*_windowBuffer)) {
     _surface = std::make_unique<Surface>(static_cast<std::uint8_t*>(_windowBuffer->pixels), width, height,
                                          _windowBuffer->pitch);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -59,7 +60,9 @@ ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onReleas
   close(fd);
   static constexpr wl_buffer_listener kListener{handleRelease};
   wl_buffer_add_listener(_buffer, &kListener, this);
-  _surface = std::make_unique<Surface>(_pixels, size.width, size.height, _stride);
+  // Beyond what a canvas can paint, the top left part is painted and the rest stays blank.
+  _surface = std::make_unique<Surface>(_pixels, std::min(size.width, Surface::kMaxSide),
+                                       std::min(size.height, Surface::kMaxSide), _stride);
 }
 
 ShmBuffer::~ShmBuffer() {

@@ -9,6 +9,7 @@
 
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/video_driver.h"
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
 #include "tests/support/test_desktop.h"
@@ -234,9 +235,19 @@ TEST(XftDpi, BecomesAPixelRatioInQuarterSteps) {
   };
   for (const Case& c : {Case{"96", 1.0}, Case{"144", 1.5}, Case{"120", 1.25}, Case{"192", 2.0},
                         Case{"100", 1.0}, Case{"110.5", 1.25}, Case{"10", std::nullopt},
-                        Case{"-96", std::nullopt}, Case{"96dpi", std::nullopt}, Case{"", std::nullopt}}) {
+                        Case{"-96", std::nullopt}, Case{"96dpi", std::nullopt}, Case{"", std::nullopt},
+                        // Beyond any screen: capped, or refused when not a finite number.
+                        Case{"768", 8.0}, Case{"9600", 8.0}, Case{"1e300", 8.0}, Case{"1e400", std::nullopt},
+                        Case{"inf", std::nullopt}, Case{"-inf", std::nullopt}, Case{"nan", std::nullopt}}) {
     EXPECT_EQ(devicePixelRatioFromXftDpi(c.value), c.ratio) << c.value;
   }
+}
+
+TEST(VideoDriver, onlyDriversThatShowWindowsAreTaken) {
+  for (const char* shown : {"x11", "wayland", "cocoa", "KMSDRM"})
+    EXPECT_TRUE(videoDriverShowsWindows(shown)) << shown;
+  for (const char* unseen : {"offscreen", "dummy", "evdev", "Offscreen", ""})
+    EXPECT_FALSE(videoDriverShowsWindows(unseen)) << unseen;
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "host/sdl/video_driver.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace brisk {
+
+bool videoDriverShowsWindows(std::string_view name) {
+  // "evdev" is the dummy driver with keyboard input from the console: still nothing on screen.
+  for (const std::string_view unseen : {"offscreen", "dummy", "evdev"}) {
+    const bool same = std::ranges::equal(
+        name, unseen, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    if (same) return false;
+  }
+  return !name.empty();
+}
+
+}  // namespace brisk
