@@ -2,15 +2,26 @@
 
 #include <errno.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "host/linux/session_bus_address.h"
 #include "host/sdl/no_display_error.h"
 #include "host/sdl/window_host.h"
 #include "host/wayland/wayland_host.h"
 
 namespace brisk {
+namespace {
+
+// How long start-up waits for the session bus to answer a greeting; a healthy bus takes milliseconds.
+constexpr std::chrono::milliseconds kSessionBusBound{2000};
+
+}  // namespace
 
 std::unique_ptr<Host> openDesktopHost(const DesktopOptions& options) {
+  // Before any library that speaks D-Bus starts: SDL's input methods and libdecor would otherwise wait on
+  // a silent bus for ever, or start a bus of their own that outlives the application.
+  settleSessionBus(kSessionBusBound);
   if (auto connection = WaylandConnection::connectToNamedDisplay())
     return std::make_unique<WaylandHost>(std::move(connection),
                                          WaylandHostOptions{.applicationId = options.applicationId});
