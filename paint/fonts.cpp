@@ -22,6 +22,21 @@ bool fontFamilyAvailable(std::string_view family) {
   return found;
 }
 
+bool anyFontAvailable() {
+  static const bool any = [] {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts =
+        pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    const bool found = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (objects != nullptr) FcObjectSetDestroy(objects);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return found;
+  }();
+  return any;
+}
+
 }  // namespace brisk
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -8,4 +8,8 @@ namespace brisk {
 /// when fontconfig cannot be asked.
 bool fontFamilyAvailable(std::string_view family);
 
+/// True when fontconfig has any font at all. Asked once per process; false also when fontconfig cannot
+/// be asked. Without fonts, text is laid out as one box per character (see TextLayout).
+bool anyFontAvailable();
+
 }  // namespace brisk

@@ -3,12 +3,15 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "paint/canvas.h"
+#include "paint/fonts.h"
 
 namespace brisk {
 namespace {
@@ -80,10 +83,50 @@ void applySpacing(PangoLayout* layout, const TextStyle& style) {
   pango_attr_list_unref(attributes);
 }
 
+// Without any font, Pango's metrics mean nothing (a line can measure a million pixels tall). Text is then
+// laid out as one box per character, a line at a time at the style's line height, so that it keeps its
+// place on screen and still shows that something is written there.
+struct GlyphBoxes {
+  std::vector<Rect> boxes;
+  Size size;
+};
+
+GlyphBoxes layOutGlyphBoxes(std::string_view text, const TextStyle& style, double maxWidth) {
+  const double size = std::isfinite(style.size) && style.size > 0 ? style.size : 0;
+  const double lineHeight = style.lineHeight > 0 ? style.lineHeight : std::ceil(size * 1.2);
+  const double advance = std::max(size * 0.6 + style.letterSpacing, 1.0);
+  const Size box{size * 0.5, size * 0.7};
+  GlyphBoxes result;
+  double x = 0;
+  double y = 0;
+  const auto newLine = [&] {
+    result.size.width = std::max(result.size.width, x);
+    x = 0;
+    y += lineHeight;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // the rest of a character already placed
+    if (byte == '\n') {
+      newLine();
+      continue;
+    }
+    if (x > 0 && x + advance > maxWidth) newLine();
+    if (byte != ' ' && byte != '\t')
+      result.boxes.push_back(
+          {x + (advance - box.width) / 2, y + (lineHeight - box.height) / 2, box.width, box.height});
+    x += advance;
+  }
+  newLine();
+  result.size.height = y;
+  return result;
+}
+
 }  // namespace
 
 struct TextLayout::Impl {
-  GObjectPtr<PangoLayout> layout;
+  GObjectPtr<PangoLayout> layout;  // null when there are no fonts
+  GlyphBoxes glyphBoxes;
   TextStyle style;
   Size size;
 };
@@ -92,6 +135,11 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, double max
                        double devicePixelRatio)
     : _impl(std::make_unique<Impl>()) {
   _impl->style = style;
+  if (!anyFontAvailable()) {
+    _impl->glyphBoxes = layOutGlyphBoxes(text, style, maxWidth);
+    _impl->size = _impl->glyphBoxes.size;
+    return;
+  }
   _impl->layout.reset(pango_layout_new(sharedContext(devicePixelRatio)));
   PangoLayout* layout = _impl->layout.get();
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -122,6 +170,10 @@ const TextStyle& TextLayout::style() const {
 // Here rather than in canvas.cpp: it is the one place that needs the Pango layout behind TextLayout.
 void Canvas::drawText(const TextLayout& text, Point origin) {
   const Color color = text.style().color;
+  if (!text._impl->layout) {
+    for (const Rect& box : text._impl->glyphBoxes.boxes) strokeRoundRect(box.translated(origin), 0, 1, color);
+    return;
+  }
   cairo_move_to(_cairo, origin.x, origin.y);
   cairo_set_source_rgba(_cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
                         color.alpha() / 255.0);
