@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,8 @@ struct StartupCase {
   std::string stderrLacks = {};
   /// Done with the window open, before it is asked to close.
   bool widenBeyondTheCanvas = false;
+  /// Whether to look for the button's icon (at pixel ratio 1 only).
+  bool iconShows = false;
 };
 
 // Placeholders that the fixture replaces with what exists only at run time.
@@ -305,7 +308,8 @@ const StartupCase kCases[] = {
     {.name = "NoFontsAtAll",
      .environment = {{"FONTCONFIG_FILE", kNoFontsConfig}},
      .stderrHas = "no fonts were found",
-     .stderrLacks = "Roboto"},
+     .stderrLacks = "Roboto",
+     .iconShows = true},
 };
 
 void PrintTo(const StartupCase& c, std::ostream* out) {
@@ -438,6 +442,23 @@ TEST_P(StartupEnvironmentTest, endsAsExpectedAndLeavesNothingRunning) {
     EXPECT_TRUE(waitUntil([&] {
       return !demo->running() || pixelAt(*window, {0, 0}) == kDemoAppBarColor;
     })) << "the window never showed its app bar";
+
+    if (c.iconShows) {
+      // Dark pixels within the middle of the light button: its icon, drawn in the dark on-container colour.
+      const Point centre = testing::counterButtonCentre(kDemoWindowSize);
+      const auto inked = [&] {
+        const auto shot =
+            x().capture(*window, {static_cast<int>(centre.x) - 10, static_cast<int>(centre.y) - 10, 20, 20});
+        if (!shot) return false;
+        int ink = 0;
+        for (const std::uint32_t pixel : shot->pixels) {
+          const Color colour(pixel | 0xFF000000u);
+          ink += colour.red() + colour.green() + colour.blue() < 3 * 128;
+        }
+        return ink > 10;
+      };
+      EXPECT_TRUE(waitUntil([&] { return !demo->running() || inked(); })) << "the button shows no icon";
+    }
 
     if (c.widenBeyondTheCanvas) {
       // Inside the button, beside its icon.
