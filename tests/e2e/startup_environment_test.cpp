@@ -93,9 +93,11 @@ class Demo {
        Stream err) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-    for (const auto& [name, value] : changes) {
-      std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(name + "="); });
-      if (value) entries.push_back(name + "=" + *value);
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (const auto& change : changes) {
+      const std::string prefix = change.first + "=";
+      std::erase_if(entries, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+      if (change.second) entries.push_back(prefix + *change.second);
     }
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
