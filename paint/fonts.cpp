@@ -39,7 +39,16 @@ bool anyFontAvailable() {
 
 }  // namespace brisk
 
+// GCC says so with __SANITIZE_ADDRESS__, clang before version 17 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define BRISK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRISK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(BRISK_ADDRESS_SANITIZER)
 // Fontconfig keeps its configuration for the life of the process, and freeing it while Pango still holds
 // fonts is not allowed; every program that shapes text would otherwise fail the leak check at exit.
 extern "C" const char* __lsan_default_suppressions() {
