@@ -211,8 +211,9 @@ class ProcessBench {
   /// Makes the window `width` × `height` device pixels, as a user dragging its corner would, and waits
   /// until the program has repainted it and gone quiet.
   void resize(const RunningDemo& demo, int width, int height) {
-    XResizeWindow(_x.display(), demo.window, static_cast<unsigned int>(width),
-                  static_cast<unsigned int>(height));
+    // At the screen's corner, so that the pointer reaches every part of a window as large as the screen.
+    XMoveResizeWindow(_x.display(), demo.window, 0, 0, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
     XSync(_x.display(), False);
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
@@ -462,25 +463,29 @@ PressFigures measurePresses(ProcessBench& bench, int width, int height, double r
   movePointer(display, demo.window, {centre.x * ratio, centre.y * ratio});
   std::this_thread::sleep_for(1s);  // the tooltip shows and stays while the pointer rests there
   ProcessBench::waitUntilQuiet(pid);
-  PresentedFrames frames(display, demo.window);
+  // Gone before the window: the server frees the counter with the window, and freeing it again is an error.
+  auto frames = std::make_unique<PresentedFrames>(display, demo.window);
 
   // The frames after a press's first one, while its ripple spreads: the first also rebuilds the button.
   std::vector<double> rippleFrames;
+  std::vector<double> rippleUpdates;
   for (int i = 0; i < kRippleRuns; ++i) {
-    frames.update();
-    const long before = frames.updates();
+    frames->update();
+    const long before = frames->updates();
     setButtonDown(display, true);
     const auto deadline = Clock::now() + 5s;
-    while (frames.updates() == before && Clock::now() < deadline) {
+    while (frames->updates() == before && Clock::now() < deadline) {
       std::this_thread::sleep_for(100us);
-      frames.update();
+      frames->update();
     }
     const double cpuBefore = cpuMicroseconds(pid);
-    const long first = frames.updates();
+    const long first = frames->updates();
     std::this_thread::sleep_for(kPressSpacing);  // the spread is over; a held ripple needs no frames
-    frames.update();
+    frames->update();
     const double cpu = cpuMicroseconds(pid) - cpuBefore;
-    if (frames.updates() > first) rippleFrames.push_back(cpu / static_cast<double>(frames.updates() - first));
+    if (frames->updates() > first)
+      rippleFrames.push_back(cpu / static_cast<double>(frames->updates() - first));
+    rippleUpdates.push_back(static_cast<double>(frames->updates() - first));
     setButtonDown(display, false);
     std::this_thread::sleep_for(kPressSpacing);
   }
@@ -489,19 +494,22 @@ PressFigures measurePresses(ProcessBench& bench, int width, int height, double r
   std::vector<double> pressPixels;
   std::vector<double> pressUpdates;
   for (int i = 0; i < kSpacedPresses; ++i) {
-    frames.update();
-    const double pixelsBefore = frames.pixels();
-    const long updatesBefore = frames.updates();
+    frames->update();
+    const double pixelsBefore = frames->pixels();
+    const long updatesBefore = frames->updates();
     const double cpuBefore = cpuMicroseconds(pid);
     clickRepeatedly(display, 1);
     std::this_thread::sleep_for(kPressSpacing);
-    frames.update();
+    frames->update();
     pressCpu.push_back(cpuMicroseconds(pid) - cpuBefore);
-    pressPixels.push_back(frames.pixels() - pixelsBefore);
-    pressUpdates.push_back(static_cast<double>(frames.updates() - updatesBefore));
+    pressPixels.push_back(frames->pixels() - pixelsBefore);
+    pressUpdates.push_back(static_cast<double>(frames->updates() - updatesBefore));
   }
+  frames.reset();
   bench.close(demo);
   bench.setPixelRatio(1);
+  std::fprintf(stderr, "%dx%d ratio %.0f: %.0f updates after a held press's first\n", width, height, ratio,
+               rippleUpdates.empty() ? 0.0 : median(rippleUpdates));
   return {rippleFrames.empty() ? -1 : median(rippleFrames), median(pressCpu), median(pressPixels),
           median(pressUpdates)};
 }
