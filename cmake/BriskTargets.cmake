@@ -4,6 +4,10 @@ function(brisk_set_warnings target)
   # Options structs are filled with designated initializers that leave defaults out on purpose.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion -Wno-missing-field-initializers)
+  # Views have no virtual destructor so that they can be constant expressions, and a Child destroys a
+  # temporary view as the type it made it as; clang cannot see that through make_shared.
+  target_compile_options(${target} PRIVATE
+                         $<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wno-delete-non-abstract-non-virtual-dtor>)
   if(BRISK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

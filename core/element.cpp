@@ -138,7 +138,9 @@ void Element::reconcileChildren(std::vector<std::unique_ptr<Element>>& slots, st
 const InheritedView* Element::dependOnExact(const std::type_info& type) {
   for (Element* ancestor = _parent; ancestor != nullptr; ancestor = ancestor->_parent) {
     auto* provider = dynamic_cast<InheritedViewElement*>(ancestor);
-    if (provider == nullptr || typeid(provider->view()) != type) continue;
+    if (provider == nullptr) continue;
+    const View& provided = provider->view();
+    if (typeid(provided) != type) continue;
     if (std::find(_dependencies.begin(), _dependencies.end(), provider) == _dependencies.end()) {
       _dependencies.push_back(provider);
       provider->addDependent(*this);

@@ -15,7 +15,8 @@ TEST(ElementTest, ViewsCanBeCompileTimeConstants) {
 TEST(ElementTest, ATemporaryViewIsOwnedByItsHandle) {
   const Child child = Probe("temporary");
   ASSERT_TRUE(child);
-  EXPECT_EQ(typeid(*child), typeid(Probe));
+  const View& view = *child;
+  EXPECT_EQ(typeid(view), typeid(Probe));
 }
 
 TEST(ElementTest, CanUpdateNeedsTheSameTypeAndKey) {
