@@ -1,12 +1,14 @@
 # make run: set up, build and open the demo.  make test: set up, build, run every test.
+# make test-sanitize: the same tests built again with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 CMAKE_FLAGS ?=
 ifdef CI
 CMAKE_FLAGS += -DBRISK_WERROR=ON
 endif
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test test-sanitize bench clean
 
 all: build
 
@@ -23,8 +25,19 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# clang++, whose sanitizers name the line of a fault in a header too, at -O1 with line tables only: the
+# suite runs nearly as fast as optimised, and builds faster than with full debug information. Benchmarks
+# are left out: their figures mean nothing under the sanitizers.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" \
+	  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DBRISK_SANITIZE=ON -DBRISK_BUILD_BENCHMARKS=OFF \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
