@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "child_process.h"
 #include "temporary_directory.h"
+#include "tests/support/child_process.h"
 
 namespace brisk::plugins {
 namespace {
@@ -25,10 +25,11 @@ Generated generate(const std::filesystem::path& manifest) {
   testing::TemporaryDirectory directory;
   const auto source = directory.path() / "generated" / "plugin_registrant.cpp";
   testing::ChildProcess generator(
-      {BRISK_REGISTRANT_GENERATOR, manifest.string(), BRISK_SOURCE_DIR "/plugins", source.string()},
-      testing::CapturedOutput::kStandardOutputAndError);
-  Generated generated{0, generator.readToEnd(), ""};
-  generated.exitCode = generator.exitCode();
+      {BRISK_REGISTRANT_GENERATOR, manifest.string(), BRISK_SOURCE_DIR "/plugins", source.string()}, {},
+      testing::ErrorOutput::withStandardOutput);
+  // Only a safety net: the generator reads one small file.
+  const std::optional<int> exitStatus = generator.waitForExit(std::chrono::minutes(2));
+  Generated generated{exitStatus.value_or(-1), generator.standardOutput(), ""};
   generated.source = testing::readFile(source);
   return generated;
 }

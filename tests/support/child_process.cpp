@@ -1,12 +1,14 @@
 #include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -26,62 +28,119 @@ std::vector<std::string> changedEnvironment(const std::vector<EnvironmentChange>
   return entries;
 }
 
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (std::string& string : strings) result.push_back(string.data());
+  result.push_back(nullptr);
+  return result;
+}
+
 void appendAvailable(int fd, std::string& text) {
+  if (fd < 0) return;
   std::array<char, 4096> buffer;
   ssize_t count = 0;
   while ((count = read(fd, buffer.data(), buffer.size())) > 0) text.append(buffer.data(), count);
 }
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+
+  Pipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    read = ends[0];
+    write = ends[1];
+  }
+  void closeRead() { closeEnd(read); }
+  void closeWrite() { closeEnd(write); }
+  static void closeEnd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
 
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment)
     : ChildProcess(std::vector<std::string>{program}, environment) {}
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const std::vector<EnvironmentChange>& environment) {
-  const std::string& program = arguments.at(0);
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<EnvironmentChange>& environment, ErrorOutput errorOutput) {
+  const std::string& program = argv.at(0);
+  // Everything the child needs is made before the fork: between fork and exec only async-signal-safe
+  // calls are allowed, as another thread may hold the allocator's lock.
   std::vector<std::string> entries = changedEnvironment(environment);
-  std::vector<char*> envp;
-  for (std::string& entry : entries) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argumentCopies = arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : argumentCopies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> envp = pointers(entries);
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> argp = pointers(arguments);
+  Pipe out;
+  std::optional<Pipe> err;
+  if (errorOutput == ErrorOutput::captured) err.emplace();
+  Pipe execStatus;  // carries errno when exec fails; closed unread by a successful exec
+  const pid_t parent = getpid();
 
-  int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    throw std::runtime_error("could not make pipes for " + program);
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   _startTime = std::chrono::steady_clock::now();
-  const int spawned = posix_spawnp(&_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  _stdoutFd = out[0];
-  _stderrFd = err[0];
+  _pid = fork();
+  if (_pid == 0) {
+    // A test that crashes or is killed by CTest's timeout cannot run its destructors: the child goes with
+    // it. Checked after the call, as the parent may have gone before it.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
+    dup2(out.write, STDOUT_FILENO);
+    if (errorOutput == ErrorOutput::captured) dup2(err->write, STDERR_FILENO);
+    if (errorOutput == ErrorOutput::withStandardOutput) dup2(out.write, STDERR_FILENO);
+    execvpe(argp[0], argp.data(), envp.data());
+    const int error = errno;
+    (void)!write(execStatus.write, &error, sizeof error);
+    _exit(127);
+  }
+  const int forkError = errno;
+  out.closeWrite();
+  if (err) err->closeWrite();
+  execStatus.closeWrite();
+  _stdoutFd = out.read;
+  _stderrFd = err ? err->read : -1;
+  if (_pid < 0) {
+    execStatus.closeRead();
+    Pipe::closeEnd(_stdoutFd);
+    Pipe::closeEnd(_stderrFd);
+    throw std::runtime_error("could not start " + program + ": " + std::strerror(forkError));
+  }
+  int execError = 0;
+  ssize_t got = 0;
+  do {
+    got = read(execStatus.read, &execError, sizeof execError);
+  } while (got < 0 && errno == EINTR);
+  execStatus.closeRead();
+  if (got == sizeof execError) {
+    waitpid(_pid, nullptr, 0);
+    Pipe::closeEnd(_stdoutFd);
+    Pipe::closeEnd(_stderrFd);
+    throw std::runtime_error("could not start " + program + ": " + std::strerror(execError));
+  }
   // Read without blocking, so that polling for output never stalls a bounded wait.
   fcntl(_stdoutFd, F_SETFL, O_NONBLOCK);
-  fcntl(_stderrFd, F_SETFL, O_NONBLOCK);
-  if (spawned != 0) {
-    close(_stdoutFd);
-    close(_stderrFd);
-    throw std::runtime_error("could not start " + program + ": " + std::strerror(spawned));
-  }
+  if (_stderrFd >= 0) fcntl(_stderrFd, F_SETFL, O_NONBLOCK);
 }
 
 ChildProcess::~ChildProcess() {
+  stop();
+  Pipe::closeEnd(_stdoutFd);
+  Pipe::closeEnd(_stderrFd);
+}
+
+int ChildProcess::stop(std::chrono::milliseconds grace) {
   if (isRunning()) {
-    kill(_pid, SIGKILL);
-    waitpid(_pid, nullptr, 0);
+    kill(_pid, SIGTERM);
+    if (!waitForExit(grace)) {
+      kill(_pid, SIGKILL);
+      int status = 0;
+      waitpid(_pid, &status, 0);
+      _exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
   }
-  close(_stdoutFd);
-  close(_stderrFd);
+  drainPipes();
+  return *_exitStatus;
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
@@ -100,6 +159,27 @@ bool ChildProcess::isRunning() {
   if (waitpid(_pid, &status, WNOHANG) != _pid) return true;
   _exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return false;
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    appendAvailable(_stdoutFd, _stdout);
+    if (const auto end = _stdout.find('\n'); end != std::string::npos) {
+      std::string line = _stdout.substr(0, end);
+      _stdout.erase(0, end + 1);
+      return line;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd readable{_stdoutFd, POLLIN, 0};
+    const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+    // Readable with nothing to read: the output has ended without a whole line.
+    if (ready > 0 && (readable.revents & POLLHUP) != 0 && (readable.revents & POLLIN) == 0) {
+      return std::nullopt;
+    }
+  }
 }
 
 const std::string& ChildProcess::standardOutput() {

@@ -16,17 +16,33 @@ namespace brisk::testing {
 /// empty (std::nullopt).
 using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
 
-/// A child process with its stdout and stderr captured through pipes. Killed (SIGKILL) and reaped when this
-/// goes away if it is still running.
+/// Where a child's standard error goes.
+enum class ErrorOutput {
+  /// Into a pipe of its own, read with standardError().
+  captured,
+  /// Into the same pipe as standard output, in the order written.
+  withStandardOutput,
+  /// Into the test's own standard error, for servers that log for as long as they run and whose log nobody
+  /// reads unless something fails.
+  inherited,
+};
+
+/// A child process with its output captured through pipes. It cannot outlive the test: it gets SIGTERM
+/// when the thread that started it ends, even by a crash or a kill (PR_SET_PDEATHSIG), and it is stopped
+/// and reaped when this object goes away. SIGTERM first, so that a program that started helpers of its own
+/// (the accessibility bus launcher and its bus) takes them with it.
 class ChildProcess {
  public:
-  /// Starts `program` (a path) with this process's environment changed by `environment`. Throws
-  /// std::runtime_error when it cannot be started.
+  /// Starts `argv[0]` (a path, or a name looked up on PATH) with this process's environment changed by
+  /// `environment`. Throws std::runtime_error when it cannot be started.
+  explicit ChildProcess(const std::vector<std::string>& argv,
+                        const std::vector<EnvironmentChange>& environment = {},
+                        ErrorOutput errorOutput = ErrorOutput::captured);
+  /// The same without arguments.
   ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment);
-  /// The same with arguments: `argv[0]` is the program's path.
-  ChildProcess(const std::vector<std::string>& argv, const std::vector<EnvironmentChange>& environment);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
+  /// stop(), then closes the pipes.
   ~ChildProcess();
 
   pid_t pid() const { return _pid; }
@@ -38,10 +54,17 @@ class ChildProcess {
   std::optional<int> waitForExit(std::chrono::milliseconds timeout);
   /// Whether the process has not exited yet.
   bool isRunning();
+  /// Asks the process to end (SIGTERM), waits up to `grace` for it, then kills it (SIGKILL); reaps it
+  /// either way and returns its exit status as waitForExit() does.
+  int stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
-  /// What the process wrote to stdout so far.
+  /// The next line of standard output without its line end, or std::nullopt when no whole line comes
+  /// within `timeout` or the output ends first. Lines read here are taken out of standardOutput().
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+
+  /// What the process wrote to stdout so far (and not yet taken by readLine()).
   const std::string& standardOutput();
-  /// What the process wrote to stderr so far.
+  /// What the process wrote to stderr so far; empty unless stderr is ErrorOutput::captured.
   const std::string& standardError();
 
  private:

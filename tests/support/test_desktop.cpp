@@ -8,15 +8,31 @@
 
 namespace brisk::testing {
 
+namespace {
+
+/// The line a server prints once it takes clients. The bound is only a safety net: a server that has not
+/// failed prints it long before, however busy the machine is.
+std::string readyLine(ChildProcess& server, const std::string& name) {
+  std::optional<std::string> line = server.readLine(std::chrono::minutes(2));
+  if (!line || line->empty()) throw std::runtime_error(name + " exited or hung before it was ready");
+  return *line;
+}
+
+}  // namespace
+
 // -displayfd makes Xvfb choose a free display number and report it once it accepts clients. -noreset keeps
-// root window properties (the resource database) when the last client disconnects.
+// root window properties (the resource database) when the last client disconnects. Its log goes to the
+// test's own, where it shows when a test fails.
 XvfbServer::XvfbServer()
-    : _process({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}),
-      _display(":" + _process.readyLine()) {}
+    : _process({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
+               ErrorOutput::inherited),
+      _display(":" + readyLine(_process, "Xvfb")) {}
 
 // Without a bus, SDL's input method support would autolaunch one that outlives the test.
 SessionBus::SessionBus()
-    : _process({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"}) {}
+    : _process({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, {},
+               ErrorOutput::inherited),
+      _address(readyLine(_process, "dbus-daemon")) {}
 
 void requestWindowClose(const std::string& display, unsigned long windowId) {
   Display* connection = XOpenDisplay(display.c_str());

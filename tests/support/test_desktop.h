@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/ready_process.h"
+#include "tests/support/child_process.h"
 
 namespace brisk::testing {
 
@@ -18,20 +18,22 @@ class XvfbServer {
   const std::string& display() const { return _display; }
 
  private:
-  ReadyProcess _process;
+  ChildProcess _process;
   std::string _display;
 };
 
-/// A private D-Bus session bus, stopped again when this goes away.
+/// A private D-Bus session bus with no activatable services, stopped again when this goes away. Throws
+/// std::runtime_error when it does not start.
 class SessionBus {
  public:
   SessionBus();
 
   /// The value for DBUS_SESSION_BUS_ADDRESS.
-  const std::string& address() const { return _process.readyLine(); }
+  const std::string& address() const { return _address; }
 
  private:
-  ReadyProcess _process;
+  ChildProcess _process;
+  std::string _address;
 };
 
 /// Asks window `windowId` on `display` to close, as a window manager's close button does.

@@ -5,7 +5,7 @@
 
 #include "temporary_directory.h"
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 FakePortal::FakePortal(const std::filesystem::path& logFile, const std::string& mode,
                        const std::vector<std::string>& uris)
@@ -31,4 +31,4 @@ std::vector<std::string> FakePortal::arguments(const std::filesystem::path& logF
   return argv;
 }
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// The fake desktop portal (tests/plugins/fake_portal) on the current session bus, answering as
 /// `mode` says with `uris`. Ready to take calls once constructed.
@@ -20,7 +20,7 @@ class FakePortal {
   std::vector<std::string> calls() const;
 
   /// Waits for the portal to exit by itself (as it does in "vanish" mode).
-  bool waitForExit() { return _process.waitForExit(std::chrono::seconds(10)); }
+  bool waitForExit() { return _process.waitForExit(std::chrono::seconds(10)).has_value(); }
 
  private:
   static std::vector<std::string> arguments(const std::filesystem::path& logFile, const std::string& mode,
@@ -30,4 +30,4 @@ class FakePortal {
   ChildProcess _process;
 };
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

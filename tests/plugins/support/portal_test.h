@@ -9,7 +9,7 @@
 #include "private_session_bus.h"
 #include "temporary_directory.h"
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// A private session bus per test, on which a test may start the fake portal.
 class PortalTest : public ::testing::Test {
@@ -33,4 +33,4 @@ class PortalTest : public ::testing::Test {
   std::unique_ptr<FakePortal> _portal;
 };
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

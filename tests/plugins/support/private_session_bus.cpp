@@ -2,15 +2,17 @@
 
 #include <stdexcept>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 PrivateSessionBus::PrivateSessionBus() {
-  _daemon = std::make_unique<ChildProcess>(std::vector<std::string>{
-      "dbus-daemon", "--nofork", "--print-address=1", "--config-file=" BRISK_TEST_BUS_CONFIG});
+  _daemon =
+      std::make_unique<ChildProcess>(std::vector<std::string>{"dbus-daemon", "--nofork", "--print-address=1",
+                                                              "--config-file=" BRISK_TEST_BUS_CONFIG},
+                                     std::vector<EnvironmentChange>{}, ErrorOutput::inherited);
   std::optional<std::string> address = _daemon->readLine(std::chrono::seconds(10));
   if (!address || address->empty()) throw std::runtime_error("dbus-daemon printed no address");
   _address = *address;
   _environment.set("DBUS_SESSION_BUS_ADDRESS", _address);
 }
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

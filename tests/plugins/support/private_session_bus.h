@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
 #include "scoped_environment.h"
+#include "tests/support/child_process.h"
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// A dbus-daemon of this test's own, with no activatable services, set as DBUS_SESSION_BUS_ADDRESS
 /// for as long as it lives.
@@ -22,4 +22,4 @@ class PrivateSessionBus {
   ScopedEnvironment _environment;
 };
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 ScopedEnvironment::~ScopedEnvironment() {
   for (const auto& [name, value] : _saved) {
@@ -30,4 +30,4 @@ void ScopedEnvironment::remember(const std::string& name) {
   _saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

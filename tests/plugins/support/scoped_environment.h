@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// Sets and unsets environment variables for one test and restores them all when destroyed.
 class ScopedEnvironment {
@@ -23,4 +23,4 @@ class ScopedEnvironment {
   std::map<std::string, std::optional<std::string>> _saved;
 };
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 StdoutCapture::StdoutCapture() {
   std::fflush(stdout);
@@ -31,4 +31,4 @@ std::string StdoutCapture::finish() {
   return captured;
 }
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// Sends everything written to file descriptor 1 into a temporary file until finish().
 class StdoutCapture {
@@ -21,4 +21,4 @@ class StdoutCapture {
   std::FILE* _capture = nullptr;
 };
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

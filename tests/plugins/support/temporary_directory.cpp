@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 TemporaryDirectory::TemporaryDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "brisk-plugins-XXXXXX").string();
@@ -29,4 +29,4 @@ void writeFile(const std::filesystem::path& file, const std::string& contents) {
   std::ofstream(file, std::ios::binary) << contents;
 }
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing

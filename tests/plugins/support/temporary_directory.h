@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace brisk::plugins::testing {
+namespace brisk::testing {
 
 /// A fresh directory under the system's temporary directory, removed with its contents at the end.
 class TemporaryDirectory {
@@ -24,4 +24,4 @@ std::string readFile(const std::filesystem::path& file);
 
 void writeFile(const std::filesystem::path& file, const std::string& contents);
 
-}  // namespace brisk::plugins::testing
+}  // namespace brisk::testing
