@@ -3,7 +3,7 @@
 #include "host/headless/headless_host.h"
 #include "material/material.h"
 #include "tests/material/button_page.h"
-#include "tests/material/node_lookup.h"
+#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
@@ -25,13 +25,13 @@ class SingleTextPage final : public StatelessView {
   TextDirection _direction;
 };
 
-TEST(PageLayoutDirection, rightToLeftPutsTheButtonBottomLeftAndTheTitleAtTheRight) {
+TEST(PageLayoutDirection, right_to_left_puts_the_button_bottom_left_and_the_title_at_the_right) {
   HeadlessHost host({800, 600});
   runApplication(SingleTextPage(TextDirection::rtl));
   host.pump();
   Node* root = host.viewTree().rootNode();
-  EXPECT_EQ(windowRect(*findNode(root, SemanticRole::button, "Add")), (Rect{16, 600 - 72, 56, 56}));
-  EXPECT_EQ(windowRect(*findNode(root, SemanticRole::text, "Title")).right(), 800 - 16);
+  EXPECT_EQ(windowRect(*findNode(root, "Add", SemanticRole::button)), (Rect{16, 600 - 72, 56, 56}));
+  EXPECT_EQ(windowRect(*findNode(root, "Title", SemanticRole::text)).right(), 800 - 16);
 }
 
 class PlatformTitlePage final : public StatelessView {
@@ -50,7 +50,7 @@ class PlatformTitlePage final : public StatelessView {
   std::optional<bool> _centerTitle;
 };
 
-TEST(AppBarTitle, isCentredOnMacosAndAtTheStartElsewhereUnlessTheAppSays) {
+TEST(AppBarTitle, is_centred_on_macos_and_at_the_start_elsewhere_unless_the_app_says) {
   struct Case {
     PlatformStyle platform;
     std::optional<bool> centerTitle;
@@ -63,7 +63,7 @@ TEST(AppBarTitle, isCentredOnMacosAndAtTheStartElsewhereUnlessTheAppSays) {
     HeadlessHost host({800, 600});
     runApplication(PlatformTitlePage(c.platform, c.centerTitle));
     host.pump();
-    const Rect title = windowRect(*findNode(host.viewTree().rootNode(), SemanticRole::text, "Title"));
+    const Rect title = windowRect(*findNode(host.viewTree().rootNode(), "Title", SemanticRole::text));
     if (c.centred) {
       EXPECT_DOUBLE_EQ(title.center().x, 400) << static_cast<int>(c.platform);
     } else {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/headless_host.h"
-#include "node_lookup.h"
 #include "render/align.h"
 #include "render/column.h"
 #include "render/fixed_size.h"
 #include "render/padding.h"
 #include "render/press_area.h"
 #include "render/stack.h"
+#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
@@ -20,7 +20,7 @@ Child box(const char* name, double width, double height) {
 }
 
 Rect rectOf(HeadlessHost& host, const char* name) {
-  return test::globalRect(*test::findNode(host.viewTree().rootNode(), name));
+  return testing::windowRect(*testing::findNode(host.viewTree().rootNode(), name));
 }
 
 TEST(LayoutTest, CenterPlacesItsChildInTheMiddle) {

@@ -7,7 +7,7 @@
 #include "core/find_state.h"
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
-#include "node_lookup.h"
+#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
@@ -21,14 +21,14 @@ Rect snapped(const Rect& r, double ratio) {
                           {std::ceil(r.right() * ratio) / ratio, std::ceil(r.bottom() * ratio) / ratio});
 }
 
-class RepaintTest : public testing::TestWithParam<double> {};
+class RepaintTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
   const double ratio = GetParam();
   HeadlessHost host({400, 300}, ratio);
   host.viewTree().attach(examples::PlainCounter());
   host.pump();
-  const Rect before = test::globalRect(*test::findNode(host.viewTree().rootNode(), "0"));
+  const Rect before = testing::windowRect(*testing::findNode(host.viewTree().rootNode(), "0"));
   std::vector<Color> pixelsBefore;
   for (int y = 0; y < host.surface().height(); ++y) {
     for (int x = 0; x < host.surface().width(); ++x) pixelsBefore.push_back(host.pixel(x, y));
@@ -37,7 +37,7 @@ TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
   counterIn(host.viewTree()).increment();
   host.pump();
 
-  const Rect after = test::globalRect(*test::findNode(host.viewTree().rootNode(), "1"));
+  const Rect after = testing::windowRect(*testing::findNode(host.viewTree().rootNode(), "1"));
   EXPECT_EQ(host.viewTree().lastDamage().rects(), std::vector{snapped(before.united(after), ratio)});
   const Rect damage = host.viewTree().lastDamage().bounds();
   int changed = 0;
@@ -61,7 +61,7 @@ TEST_P(RepaintTest, AFrameWithNothingChangedPaintsNothing) {
   EXPECT_TRUE(host.viewTree().lastDamage().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RepaintTest, testing::Values(1.0, 2.0));
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RepaintTest, ::testing::Values(1.0, 2.0));
 
 }  // namespace
 }  // namespace brisk

@@ -7,10 +7,10 @@
 #include "core/stateless_view.h"
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
-#include "node_lookup.h"
 #include "render/align.h"
 #include "render/error_box.h"
 #include "render/fixed_size.h"
+#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
@@ -27,7 +27,7 @@ TEST(RunAppTest, RunAppReturnsAtOnceAndTheLoopAttachesThenPaints) {
   host.pump();
   EXPECT_TRUE(host.viewTree().attached());
   EXPECT_EQ(host.frameCount(), 1);
-  EXPECT_NE(test::findNode(host.viewTree().rootNode(), "0"), nullptr);
+  EXPECT_NE(testing::findNode(host.viewTree().rootNode(), "0"), nullptr);
 }
 
 /// Throws from its build while `gFail` is set.
@@ -58,10 +58,10 @@ std::shared_ptr<StateBase> Holder::createState() const {
 TEST(RunAppTest, ABuildThatThrowsPaintsTheErrorBoxAndLaterFramesStillWork) {
   HeadlessHost host({400, 300});
   gFail = true;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   host.viewTree().attach(Holder());
   host.pump();
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report = ::testing::internal::GetCapturedStderr();
 
   EXPECT_NE(report.find("Fragile"), std::string::npos) << report;
   EXPECT_NE(report.find("no coffee"), std::string::npos) << report;
