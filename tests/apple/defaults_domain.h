@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 
 /// Direct access to the user defaults, past the store under test, for what only other programs write.
 
@@ -20,4 +20,4 @@ void removeDomain(const std::string& domain);
 /// Whether the application object exists: it connects to the window server when it is created.
 bool applicationExists();
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

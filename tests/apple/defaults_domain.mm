@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 namespace {
 
 NSString* domainName(const std::string& domain) {
@@ -49,4 +49,4 @@ bool applicationExists() {
   return NSApp != nil;
 }
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 namespace {
 
 constexpr const char* kHomeVariable = "BRISK_TEST_DEFAULTS_HOME";
@@ -57,4 +57,4 @@ void writeDefaultsConfiguration(const std::filesystem::path& file, const std::fi
   if (!stream.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 
 /// GNUstep keeps the user defaults under the home directory of the user's account, whatever HOME says,
 /// and reads where from its configuration when the library loads, before main. So the test program runs
@@ -20,4 +20,4 @@ std::optional<std::filesystem::path> temporaryDefaultsHome();
 /// Writes a GNUstep configuration file at `file` that keeps the defaults in `directory`.
 void writeDefaultsConfiguration(const std::filesystem::path& file, const std::filesystem::path& directory);
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

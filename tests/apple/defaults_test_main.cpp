@@ -5,7 +5,7 @@
 #include "defaults_home.h"
 
 int main(int argc, char** argv) {
-  return brisk::plugins::preferences::testing::runWithTemporaryDefaults(argv, [&] {
+  return brisk::testing::runWithTemporaryDefaults(argv, [&] {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
   });

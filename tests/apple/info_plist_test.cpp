@@ -4,7 +4,7 @@
 
 #include "property_list.h"
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 namespace {
 
 TEST(InfoPlist, names_the_application_after_the_manifest_and_asks_for_macos_12_and_retina) {
@@ -24,4 +24,4 @@ TEST(InfoPlist, names_the_application_after_the_manifest_and_asks_for_macos_12_a
 }
 
 }  // namespace
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

@@ -7,10 +7,10 @@
 
 #include "plugins/preferences/preferences.h"
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 
 /// One value of every type and its edges, written by one process and read by another.
-inline std::vector<std::pair<std::string, PreferenceValue>> preferenceTable() {
+inline std::vector<std::pair<std::string, plugins::preferences::PreferenceValue>> preferenceTable() {
   using namespace std::string_literals;
   return {
       {"flag on", true},
@@ -29,4 +29,4 @@ inline std::vector<std::pair<std::string, PreferenceValue>> preferenceTable() {
   };
 }
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

@@ -2,7 +2,7 @@
 
 #import <Foundation/Foundation.h>
 
-namespace brisk::plugins::preferences::testing {
+namespace brisk::testing {
 
 std::optional<std::map<std::string, std::string>> propertyListEntries(const std::filesystem::path& file) {
   @autoreleasepool {
@@ -26,4 +26,4 @@ std::optional<std::map<std::string, std::string>> propertyListEntries(const std:
   }
 }
 
-}  // namespace brisk::plugins::preferences::testing
+}  // namespace brisk::testing

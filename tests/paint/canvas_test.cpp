@@ -9,7 +9,7 @@
 namespace brisk {
 namespace {
 
-using test::Painting;
+using testing::Painting;
 
 constexpr Color kBlue{0xFF2050A0};
 constexpr Color kRed{0xFFE02010};
@@ -25,7 +25,7 @@ struct RoundRectCase {
   }
 };
 
-class PaintFillRoundRect : public testing::TestWithParam<RoundRectCase> {};
+class PaintFillRoundRect : public ::testing::TestWithParam<RoundRectCase> {};
 
 TEST_P(PaintFillRoundRect, covers_the_box_but_not_its_cut_corners) {
   const RoundRectCase& c = GetParam();
@@ -43,11 +43,11 @@ TEST_P(PaintFillRoundRect, covers_the_box_but_not_its_cut_corners) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtEachPixelRatio, PaintFillRoundRect,
-    testing::Values(RoundRectCase{1, 10, {30, 10.2}, {10.2, 10.2}, {9.5, 25}},
-                    RoundRectCase{2, 10, {30, 10.1}, {10.1, 10.1}, {9.9, 25}},
-                    // A radius beyond half the height makes a pill, not a bulge outside the box.
-                    RoundRectCase{1, 100, {11, 25}, {11, 11}, {30, 9.5}},
-                    RoundRectCase{1, 0, {10.2, 10.2}, {9.5, 9.5}, {50.5, 25}}));
+    ::testing::Values(RoundRectCase{1, 10, {30, 10.2}, {10.2, 10.2}, {9.5, 25}},
+                      RoundRectCase{2, 10, {30, 10.1}, {10.1, 10.1}, {9.9, 25}},
+                      // A radius beyond half the height makes a pill, not a bulge outside the box.
+                      RoundRectCase{1, 100, {11, 25}, {11, 11}, {30, 9.5}},
+                      RoundRectCase{1, 0, {10.2, 10.2}, {9.5, 9.5}, {50.5, 25}}));
 
 TEST(PaintCanvas, paints_only_inside_the_clip_until_restored) {
   Painting painting(20, 20);

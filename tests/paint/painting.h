@@ -3,7 +3,7 @@
 #include "paint/canvas.h"
 #include "paint/surface.h"
 
-namespace brisk::test {
+namespace brisk::testing {
 
 /// An offscreen surface of a logical size at a device pixel ratio, with a canvas already scaled to it.
 struct Painting {
@@ -27,4 +27,4 @@ inline double meanAlpha(const Surface& surface, int x0, int y0, int x1, int y1) 
   return sum / ((x1 - x0) * (y1 - y0));
 }
 
-}  // namespace brisk::test
+}  // namespace brisk::testing

@@ -8,7 +8,7 @@
 namespace brisk {
 namespace {
 
-using test::Painting;
+using testing::Painting;
 
 constexpr Rect kBox{60, 60, 80, 80};
 constexpr double kBlur = 16;  // a standard deviation of 8 px
@@ -24,7 +24,7 @@ double pixelCentreDistance(int index, double ratio) {
   return (index + 0.5) / ratio;
 }
 
-class PaintShadowProfile : public testing::TestWithParam<double> {};
+class PaintShadowProfile : public ::testing::TestWithParam<double> {};
 
 // Far from corners, a blurred straight edge falls off as the Gaussian's cumulative distribution.
 TEST_P(PaintShadowProfile, falls_off_like_a_gaussian_of_half_the_blur_radius) {
@@ -42,7 +42,7 @@ TEST_P(PaintShadowProfile, falls_off_like_a_gaussian_of_half_the_blur_radius) {
   EXPECT_EQ(alphaAt(painting, ratio, {kBox.right() + 4 * sigma, kBox.center().y}), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachPixelRatio, PaintShadowProfile, testing::Values(1.0, 2.0));
+INSTANTIATE_TEST_SUITE_P(AtEachPixelRatio, PaintShadowProfile, ::testing::Values(1.0, 2.0));
 
 TEST(PaintShadow, is_symmetric_without_an_offset) {
   Painting painting(200, 200);

@@ -14,7 +14,7 @@
 namespace brisk {
 namespace {
 
-using test::Painting;
+using testing::Painting;
 
 TEST(PaintSurface, starts_transparent) {
   const Surface surface(4, 3);

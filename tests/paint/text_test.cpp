@@ -13,7 +13,7 @@
 namespace brisk {
 namespace {
 
-using test::Painting;
+using testing::Painting;
 
 const TextStyle kBody{.family = "Roboto", .size = 14, .lineHeight = 20};
 const TextStyle kIcon{.family = "Material Icons", .size = 24};
@@ -56,16 +56,16 @@ struct FamilyCase {
   }
 };
 
-class PaintFontFamily : public testing::TestWithParam<FamilyCase> {};
+class PaintFontFamily : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(PaintFontFamily, is_available_only_when_installed) {
   EXPECT_EQ(fontFamilyAvailable(GetParam().family), GetParam().available);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PaintFontFamily,
-                         testing::Values(FamilyCase{"Roboto", true}, FamilyCase{"Material Icons", true},
-                                         FamilyCase{"roboto", true},
-                                         FamilyCase{"Brisk No Such Family", false}, FamilyCase{"", false}));
+                         ::testing::Values(FamilyCase{"Roboto", true}, FamilyCase{"Material Icons", true},
+                                           FamilyCase{"roboto", true},
+                                           FamilyCase{"Brisk No Such Family", false}, FamilyCase{"", false}));
 
 TEST(PaintTextLayout, makes_each_line_as_tall_as_the_style_asks) {
   EXPECT_DOUBLE_EQ(TextLayout("Hello", kBody).size().height, 20);
