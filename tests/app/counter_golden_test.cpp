@@ -74,6 +74,10 @@ void reach(HeadlessHost& host, const GoldenCase& c) {
 class CounterGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(CounterGolden, looks_like_its_reference_image) {
+#ifdef __APPLE__
+  GTEST_SKIP() << "the references are drawn with Linux's Roboto and FreeType and a title at the start; "
+                  "macOS sets the system font with Core Text and centres the title";
+#endif
   const GoldenCase& c = GetParam();
   HeadlessHost host(c.size, c.devicePixelRatio);
   app::main();

@@ -48,10 +48,14 @@ TEST_F(CounterLayout, the_app_bar_is_64_high_across_the_whole_width_in_inverse_p
   }
 }
 
-TEST_F(CounterLayout, the_title_starts_16_from_the_start_edge_in_title_large_centred_in_the_bar) {
+TEST_F(CounterLayout, the_title_is_in_title_large_centred_in_the_bar_and_starts_16_from_the_edge_off_macos) {
   start({800, 600});
   const Rect title = rectOf(kTitle, SemanticRole::text);
+#ifdef __APPLE__
+  EXPECT_NEAR(title.center().x, 400, 0.5) << "macOS centres the title";
+#else
   EXPECT_EQ(title.x, 16);
+#endif
   EXPECT_EQ(title.height, 28) << "title large line height";
   EXPECT_EQ(title.center().y, 32);
 }

@@ -14,7 +14,7 @@ namespace {
 using testing::buttonApp;
 using testing::kTestSeed;
 
-TEST(ThemeFromSeed, aSeedAloneGivesTheLightTonalSpotSchemeAtStandardContrast) {
+TEST(ThemeFromSeed, a_seed_alone_gives_the_light_tonal_spot_scheme_at_standard_contrast) {
   const AppTheme theme = AppTheme::fromSeed(kTestSeed);
   EXPECT_EQ(theme.brightness, Brightness::light);
   EXPECT_EQ(theme.colorScheme.inversePrimary, 0xFFD3BCFDu);
@@ -26,14 +26,14 @@ TEST(ThemeFromSeed, aSeedAloneGivesTheLightTonalSpotSchemeAtStandardContrast) {
   EXPECT_EQ(theme.platform, PlatformStyle::linux);
 }
 
-TEST(ThemeFromSeed, darkOptionsGiveADarkTheme) {
+TEST(ThemeFromSeed, dark_options_give_a_dark_theme) {
   const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
   EXPECT_EQ(dark.brightness, Brightness::dark);
   EXPECT_FALSE(dark == AppTheme::fromSeed(kTestSeed));
   EXPECT_EQ(dark.textStyles.bodyMedium.color, Color(dark.colorScheme.onSurface));
 }
 
-TEST(TextStyles, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurface) {
+TEST(TextStyles, every_role_takes_its_metrics_from_the_type_scale_in_the_typeface_and_on_surface) {
   const AppTheme theme = AppTheme::fromSeed(kTestSeed);
   const TextStyles& text = theme.textStyles;
   const color::TypeScale& scale = color::kTypeScale2021;
@@ -58,9 +58,13 @@ TEST(TextStyles, everyRoleTakesItsMetricsFromTheTypeScaleInTheTypefaceAndOnSurfa
   }
 }
 
-TEST(Typeface, isRobotoWhenItIsInstalled) {
+TEST(Typeface, is_the_system_font_on_macos_and_roboto_elsewhere_when_it_is_installed) {
+#ifdef __APPLE__
+  EXPECT_EQ(platformTypeface(), ".AppleSystemUIFont");
+#else
   ASSERT_TRUE(fontFamilyAvailable("Roboto")) << "install fonts-roboto (scripts/setup)";
   EXPECT_EQ(platformTypeface(), "Roboto");
+#endif
 }
 
 /// An empty page: the whole window shows the surface colour of the theme in effect.
@@ -84,7 +88,7 @@ void PrintTo(const ModeCase& c, std::ostream* out) {
 
 class ApplicationShellThemeMode : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(ApplicationShellThemeMode, picksTheLightOrDarkTheme) {
+TEST_P(ApplicationShellThemeMode, picks_the_light_or_dark_theme) {
   const ModeCase& c = GetParam();
   const AppTheme light = AppTheme::fromSeed(kTestSeed);
   const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
@@ -109,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"forcedDarkWithoutDarkTheme", ThemeMode::dark, Brightness::light, false, false}),
     [](const auto& param) { return std::string(param.param.what); });
 
-TEST(ApplicationShell, followsThePlatformTurningDarkAndBack) {
+TEST(ApplicationShell, follows_the_platform_turning_dark_and_back) {
   const AppTheme dark = AppTheme::fromSeed(kTestSeed, {.dark = true});
   HeadlessHost host({800, 600});
   runApplication(buttonApp({}, dark));
@@ -125,7 +129,7 @@ TEST(ApplicationShell, followsThePlatformTurningDarkAndBack) {
   EXPECT_EQ(host.pixel(400, 400), lightSurface);
 }
 
-TEST(ApplicationShell, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
+TEST(ApplicationShell, with_no_dark_theme_stays_light_when_the_platform_is_dark) {
   HeadlessHost host({800, 600}, 1.0, {.brightness = Brightness::dark});
   runApplication(buttonApp());
   host.pump();
@@ -133,7 +137,7 @@ TEST(ApplicationShell, withNoDarkThemeStaysLightWhenThePlatformIsDark) {
   EXPECT_EQ(host.pixel(736, 540), Color(0xFFEBDDFF)) << "light primary container";
 }
 
-TEST(ApplicationShell, setsTheWindowTitle) {
+TEST(ApplicationShell, sets_the_window_title) {
   HeadlessHost host({100, 100});
   std::string told;
   host.viewTree().onTitleChanged = [&](const std::string& title) { told = title; };
@@ -156,7 +160,7 @@ class LookupProbe final : public StatelessView {
   std::function<void(BuildContext&)> _read;
 };
 
-TEST(ApplicationShell, givesItsPageTheThemeAndUsEnglishLeftToRight) {
+TEST(ApplicationShell, gives_its_page_the_theme_and_us_english_left_to_right) {
   HeadlessHost host({100, 100});
   std::optional<LocaleData> locale;
   std::optional<AppTheme> theme;
@@ -172,7 +176,7 @@ TEST(ApplicationShell, givesItsPageTheThemeAndUsEnglishLeftToRight) {
   EXPECT_TRUE(*theme == AppTheme::fromSeed(0xFF00FF00));
 }
 
-TEST(Theme, withoutAnAppTheLookupsGiveTheFallbacks) {
+TEST(Theme, without_an_app_the_lookups_give_the_fallbacks) {
   HeadlessHost host({100, 100});
   std::optional<AppTheme> theme;
   std::optional<LocaleData> locale;
