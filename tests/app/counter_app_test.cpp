@@ -45,7 +45,7 @@ class CounterAppTest : public ::testing::Test {
   HeadlessHost host{{800, 600}};
 };
 
-TEST_F(CounterAppTest, MainReturnsBeforeTheRootIsAttachedAndTheFirstFrameFollowsFromTheLoop) {
+TEST_F(CounterAppTest, main_returns_before_the_root_is_attached_and_the_first_frame_follows_from_the_loop) {
   app::main();
   EXPECT_FALSE(host.viewTree().attached());
   EXPECT_EQ(host.frameCount(), 0);
@@ -55,7 +55,7 @@ TEST_F(CounterAppTest, MainReturnsBeforeTheRootIsAttachedAndTheFirstFrameFollows
   EXPECT_EQ(host.viewTree().title(), "Brisk Demo");
 }
 
-TEST_F(CounterAppTest, TheFirstFrameShowsTheMessageAboveZero) {
+TEST_F(CounterAppTest, the_first_frame_shows_the_message_above_zero) {
   start();
   Node* message = findNode(host.viewTree().rootNode(), kMessage);
   Node* count = findNode(host.viewTree().rootNode(), "0");
@@ -70,13 +70,13 @@ TEST_F(CounterAppTest, TheFirstFrameShowsTheMessageAboveZero) {
   EXPECT_NE(findNode(host.viewTree().rootNode(), "Brisk Demo Home Page"), nullptr);
 }
 
-TEST_F(CounterAppTest, ThreeTapsShowThree) {
+TEST_F(CounterAppTest, three_taps_show_three) {
   start();
   for (int i = 0; i < 3; ++i) host.tap(kFabCenter);
   EXPECT_EQ(shownCount(), "3");
 }
 
-TEST_F(CounterAppTest, APressRepaintsTheCountAndNotTheButton) {
+TEST_F(CounterAppTest, a_press_repaints_the_count_and_not_the_button) {
   start();
   host.key(KeyCode::tab);
   host.key(KeyCode::enter);
@@ -88,7 +88,7 @@ TEST_F(CounterAppTest, APressRepaintsTheCountAndNotTheButton) {
       << damage.height;
 }
 
-TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
+TEST_F(CounterAppTest, three_taps_within_one_frame_give_one_rebuild_that_shows_three) {
   start();
   const auto tapWithoutFrames = [&](int taps) {
     for (int i = 0; i < taps; ++i) {
@@ -112,7 +112,7 @@ TEST_F(CounterAppTest, ThreeTapsWithinOneFrameGiveOneRebuildThatShowsThree) {
   EXPECT_EQ(shownCount(), "4");
 }
 
-TEST_F(CounterAppTest, OneMillionPressesShowAllDigitsWithNoSeparators) {
+TEST_F(CounterAppTest, one_million_presses_show_all_digits_with_no_separators) {
   start();
   CounterScreen screen(host.viewTree());
   for (int i = 0; i < 1'000'000; ++i) screen.incrementCounter();
@@ -120,7 +120,7 @@ TEST_F(CounterAppTest, OneMillionPressesShowAllDigitsWithNoSeparators) {
   EXPECT_EQ(shownCount(), "1000000");
 }
 
-TEST_F(CounterAppTest, ThePressAfterTheLargestCountShowsTheSmallest) {
+TEST_F(CounterAppTest, the_press_after_the_largest_count_shows_the_smallest) {
   start();
   CounterScreen(host.viewTree()).setPressCount(std::numeric_limits<std::int64_t>::max());
   host.pump();
@@ -131,7 +131,7 @@ TEST_F(CounterAppTest, ThePressAfterTheLargestCountShowsTheSmallest) {
   EXPECT_EQ(shownCount(), "-9223372036854775807");
 }
 
-TEST_F(CounterAppTest, ARestartShowsZeroAgain) {
+TEST_F(CounterAppTest, a_restart_shows_zero_again) {
   start();
   host.tap(kFabCenter);
   host.tap(kFabCenter);
@@ -141,7 +141,7 @@ TEST_F(CounterAppTest, ARestartShowsZeroAgain) {
   EXPECT_EQ(shownCount(), "0");
 }
 
-TEST_F(CounterAppTest, ADarkPlatformKeepsTheLightColours) {
+TEST_F(CounterAppTest, a_dark_platform_keeps_the_light_colours) {
   host.setPlatformSettings({.brightness = Brightness::dark});
   start();
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
@@ -154,7 +154,7 @@ TEST_F(CounterAppTest, ADarkPlatformKeepsTheLightColours) {
 }
 
 // The process adopts the user's locale as the desktop program does, before anything is shown.
-TEST_F(CounterAppTest, UnderAGermanLocaleTheCountHasNoSeparatorsAndEveryTextStaysEnglish) {
+TEST_F(CounterAppTest, under_a_german_locale_the_count_has_no_separators_and_every_text_stays_english) {
   const char* saved = std::getenv("LC_ALL");
   const std::optional<std::string> savedLocale = saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("LC_ALL", "de_DE.UTF-8", 1);
@@ -177,7 +177,7 @@ TEST_F(CounterAppTest, UnderAGermanLocaleTheCountHasNoSeparatorsAndEveryTextStay
   }
 }
 
-TEST_F(CounterAppTest, APlugInThatFailsToRegisterIsNamedOnceAndTheScreenShowsAsUsual) {
+TEST_F(CounterAppTest, a_plug_in_that_fails_to_register_is_named_once_and_the_screen_shows_as_usual) {
   std::vector<std::string> registered;
   const auto succeeds = [&](const char* id) { return [&registered, id] { registered.emplace_back(id); }; };
   const plugins::PluginEntry entries[] = {

@@ -35,7 +35,7 @@ class CounterSemanticsTest : public ::testing::TestWithParam<double> {
   HeadlessHost host{{800, 600}, GetParam()};
 };
 
-TEST_P(CounterSemanticsTest, TheWindowHoldsTheTitleTheTwoTextsAndTheButtonAtTheirPlaces) {
+TEST_P(CounterSemanticsTest, the_window_holds_the_title_the_two_texts_and_the_button_at_their_places) {
   struct Expected {
     SemanticRole role;
     std::string name;
@@ -67,7 +67,7 @@ TEST_P(CounterSemanticsTest, TheWindowHoldsTheTitleTheTwoTextsAndTheButtonAtThei
   EXPECT_NEAR(count().bounds.center().x, 400, 0.5) << "the count is centred";
 }
 
-TEST_P(CounterSemanticsTest, EachPressActionCountsOnceAndTheCountReportsItsNewText) {
+TEST_P(CounterSemanticsTest, each_press_action_counts_once_and_the_count_reports_its_new_text) {
   const SemanticsId countId = count().id;
   host.takeSemanticsEvents();
   for (int i = 1; i <= 3; ++i) {
@@ -84,7 +84,7 @@ TEST_P(CounterSemanticsTest, EachPressActionCountsOnceAndTheCountReportsItsNewTe
   EXPECT_EQ(tree().find(countId)->name, "3");
 }
 
-TEST_P(CounterSemanticsTest, TabFocusesTheButtonAndSaysSo) {
+TEST_P(CounterSemanticsTest, tab_focuses_the_button_and_says_so) {
   host.takeSemanticsEvents();
   host.key(KeyCode::tab);
   EXPECT_TRUE(button().focused);

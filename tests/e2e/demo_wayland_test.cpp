@@ -154,7 +154,7 @@ class DemoOnWaylandTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> demo;
 };
 
-TEST_F(DemoOnWaylandTest, OpensOnTheCompositorInTheSchemesColoursLookingLikeTheReferenceAtZero) {
+TEST_F(DemoOnWaylandTest, opens_on_the_compositor_in_the_schemes_colours_looking_like_the_reference_at_zero) {
   startWeston({});
   restPointer();
   launch();
@@ -168,7 +168,7 @@ TEST_F(DemoOnWaylandTest, OpensOnTheCompositorInTheSchemesColoursLookingLikeTheR
   EXPECT_FALSE(_x->findWindow(testing::kDemoTitle)) << "it opened an X11 window in a Wayland session";
 }
 
-TEST_F(DemoOnWaylandTest, ThreeClicksOnTheButtonShowThree) {
+TEST_F(DemoOnWaylandTest, three_clicks_on_the_button_show_three) {
   startWeston({});
   restPointer();
   launch();
@@ -178,14 +178,14 @@ TEST_F(DemoOnWaylandTest, ThreeClicksOnTheButtonShowThree) {
   expectOutputMatches("count_3_800x600_x1");
 }
 
-TEST_F(DemoOnWaylandTest, AtOutputScaleTwoEveryPixelIsTheReferencesAtPixelRatioTwo) {
+TEST_F(DemoOnWaylandTest, at_output_scale_two_every_pixel_is_the_references_at_pixel_ratio_two) {
   startWeston({.width = 400, .height = 300, .scale = 2});
   restPointer();
   launch();
   expectOutputMatches("count_0_400x300_x2");
 }
 
-TEST_F(DemoOnWaylandTest, TheCloseButtonOfTheDecorationsItDrawsEndsTheProcessWithStatusZero) {
+TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_process_with_status_zero) {
   // A desktop shell, which leaves decorations to the window, with room around an 800 × 600 window.
   startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
@@ -215,7 +215,7 @@ TEST_F(DemoOnWaylandTest, TheCloseButtonOfTheDecorationsItDrawsEndsTheProcessWit
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
 
-TEST_F(DemoOnWaylandTest, ACompositorThatGoesAwayEndsItWithOneLineAndStatusOne) {
+TEST_F(DemoOnWaylandTest, a_compositor_that_goes_away_ends_it_with_one_line_and_status_one) {
   startWeston({});
   launch();
   weston->stop();
@@ -225,7 +225,7 @@ TEST_F(DemoOnWaylandTest, ACompositorThatGoesAwayEndsItWithOneLineAndStatusOne) 
   EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
 }
 
-TEST_F(DemoOnWaylandTest, WithNoCompositorAtItsNameAndNoXDisplayItSaysSoInOneLine) {
+TEST_F(DemoOnWaylandTest, with_no_compositor_at_its_name_and_no_x_display_it_says_so_in_one_line) {
   std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
                                              {"WAYLAND_DISPLAY", "brisk-nobody-here"},
                                              {"DISPLAY", std::nullopt},

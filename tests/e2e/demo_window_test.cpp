@@ -153,25 +153,25 @@ class DemoEndToEndTest : public ::testing::Test {
   std::unique_ptr<XConnection> _x;
 };
 
-TEST_F(DemoEndToEndTest, OpensAWindowTitledBriskDemoThatLooksLikeTheReferenceAtZero) {
+TEST_F(DemoEndToEndTest, opens_a_window_titled_brisk_demo_that_looks_like_the_reference_at_zero) {
   const unsigned long window = launch(desktop());
   EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), std::string(kDemoTitle) + "\n");
   expectWindowMatches(window, "count_0_800x600_x1");
 }
 
-TEST_F(DemoEndToEndTest, ThreeClicksOnTheButtonShowThree) {
+TEST_F(DemoEndToEndTest, three_clicks_on_the_button_show_three) {
   const unsigned long window = launch(desktop());
   press(window, 3);
   expectWindowMatches(window, "count_3_800x600_x1");
 }
 
-TEST_F(DemoEndToEndTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
+TEST_F(DemoEndToEndTest, closing_the_window_ends_the_process_with_status_zero) {
   const unsigned long window = launch(desktop());
   testing::requestWindowClose(server->display(), window);
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
 
-TEST_F(DemoEndToEndTest, WithoutAHomeItNamesThePreferencesPluginOnceAndStillCounts) {
+TEST_F(DemoEndToEndTest, without_a_home_it_names_the_preferences_plugin_once_and_still_counts) {
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"HOME", std::nullopt});
   const unsigned long window = launch(environment);
@@ -186,7 +186,7 @@ TEST_F(DemoEndToEndTest, WithoutAHomeItNamesThePreferencesPluginOnceAndStillCoun
             "brisk.json\n");
 }
 
-TEST_F(DemoEndToEndTest, UnderAGermanLocaleItCountsWithoutSeparatorsAndSpeaksEnglish) {
+TEST_F(DemoEndToEndTest, under_a_german_locale_it_counts_without_separators_and_speaks_english) {
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"LC_ALL", "de_DE.UTF-8"});
   const unsigned long window = launch(environment);
@@ -199,7 +199,7 @@ TEST_F(DemoEndToEndTest, UnderAGermanLocaleItCountsWithoutSeparatorsAndSpeaksEng
   EXPECT_EQ(demo->standardError(), "") << "scripts/setup generates de_DE.UTF-8";
 }
 
-TEST_F(DemoEndToEndTest, ALocaleThatIsNotInstalledIsNamedInOneLineAndTheWindowStillCounts) {
+TEST_F(DemoEndToEndTest, a_locale_that_is_not_installed_is_named_in_one_line_and_the_window_still_counts) {
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"LC_ALL", "zz_ZZ.UTF-8"});
   const unsigned long window = launch(environment);
@@ -212,7 +212,7 @@ TEST_F(DemoEndToEndTest, ALocaleThatIsNotInstalledIsNamedInOneLineAndTheWindowSt
             "brisk: LC_ALL=zz_ZZ.UTF-8 names a locale that is not installed; using the C locale\n");
 }
 
-TEST_F(DemoEndToEndTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
+TEST_F(DemoEndToEndTest, without_a_display_it_says_so_in_one_line_and_exits_with_one) {
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"DISPLAY", std::nullopt});
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);

@@ -137,7 +137,7 @@ class ScreenReaderTest : public ::testing::Test {
   std::unique_ptr<testing::XConnection> _x;
 };
 
-TEST_F(ScreenReaderTest, FindsTheFrameItsTextsAndAClickableIncrementButton) {
+TEST_F(ScreenReaderTest, finds_the_frame_its_texts_and_a_clickable_increment_button) {
   const std::string tree = client("inspect");
   for (const char* line : {
            "application|Brisk Demo\n",
@@ -152,11 +152,11 @@ TEST_F(ScreenReaderTest, FindsTheFrameItsTextsAndAClickableIncrementButton) {
   }
 }
 
-TEST_F(ScreenReaderTest, ThreeClickActionsReadThree) {
+TEST_F(ScreenReaderTest, three_click_actions_read_three) {
   EXPECT_EQ(client("press 3"), "count|3\n");
 }
 
-TEST_F(ScreenReaderTest, TabGivesTheButtonFocusAndAFocusEvent) {
+TEST_F(ScreenReaderTest, tab_gives_the_button_focus_and_a_focus_event) {
   const unsigned long id = window();
   const std::string printed = clientWhile("focus", [&] {
     // Keys go to the window under the pointer on a desktop without a window manager.
@@ -168,7 +168,7 @@ TEST_F(ScreenReaderTest, TabGivesTheButtonFocusAndAFocusEvent) {
   EXPECT_NE(printed.find("focused|True\n"), std::string::npos) << printed;
 }
 
-TEST_F(ScreenReaderTest, TheApplicationLeavesTheDesktopWhenItsWindowCloses) {
+TEST_F(ScreenReaderTest, the_application_leaves_the_desktop_when_its_window_closes) {
   const unsigned long id = window();
   const std::string printed =
       clientWhile("leave", [&] { testing::requestWindowClose(server->display(), id); });

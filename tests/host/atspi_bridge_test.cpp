@@ -232,7 +232,7 @@ class AtspiBridgeTest : public ::testing::Test {
   std::string app;
 };
 
-TEST_F(AtspiBridgeTest, FollowsTheStatusOnAndOffAndOnAgain) {
+TEST_F(AtspiBridgeTest, follows_the_status_on_and_off_and_on_again) {
   app = startListed();
   EXPECT_TRUE(host.viewTree().semanticsEnabled());
   EXPECT_EQ(ask("root", "Accessible", "GetChildren"), "([('" + app + "', '/org/a11y/atspi/accessible/1')],)");
@@ -247,7 +247,7 @@ TEST_F(AtspiBridgeTest, FollowsTheStatusOnAndOffAndOnAgain) {
       waitFor([&] { return host.viewTree().semanticsEnabled() && desktopChildren() != "([],)"; }, &host));
 }
 
-TEST_F(AtspiBridgeTest, AnswersForTheApplicationAndEachNode) {
+TEST_F(AtspiBridgeTest, answers_for_the_application_and_each_node) {
   app = startListed();
   bridge->setWindowGeometry({.screenX = 100, .screenY = 50, .scale = 2});
   const std::string button = pathOf("Add");
@@ -284,7 +284,7 @@ TEST_F(AtspiBridgeTest, AnswersForTheApplicationAndEachNode) {
     EXPECT_EQ(ask(c.path, c.interface, c.method, c.parameters), c.expected) << c.path << " " << c.method;
 }
 
-TEST_F(AtspiBridgeTest, RefusesNonsenseWithDBusErrorsAndGoesOn) {
+TEST_F(AtspiBridgeTest, refuses_nonsense_with_dbus_errors_and_goes_on) {
   app = startListed();
   const std::string button = pathOf("Add");
   const std::string count = pathOf("0");
@@ -321,7 +321,7 @@ TEST_F(AtspiBridgeTest, RefusesNonsenseWithDBusErrorsAndGoesOn) {
   EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and it goes on answering";
 }
 
-TEST_F(AtspiBridgeTest, AClickActionCountsOnceAndTheNewTextIsSignalled) {
+TEST_F(AtspiBridgeTest, a_click_action_counts_once_and_the_new_text_is_signalled) {
   app = startListed();
   std::vector<std::string> changes;
   const guint subscription = g_dbus_connection_signal_subscribe(
@@ -343,7 +343,7 @@ TEST_F(AtspiBridgeTest, AClickActionCountsOnceAndTheNewTextIsSignalled) {
   g_dbus_connection_signal_unsubscribe(accessibilityBus, subscription);
 }
 
-TEST(AtspiBridgeSwitch, StartsNothingWithoutASessionBusOrWhenSwitchedOff) {
+TEST(AtspiBridgeSwitch, starts_nothing_without_a_session_bus_or_when_switched_off) {
   SessionBus bus;
   struct Case {
     const char* busAddress;
@@ -362,7 +362,7 @@ TEST(AtspiBridgeSwitch, StartsNothingWithoutASessionBusOrWhenSwitchedOff) {
   }
 }
 
-TEST(AtspiBridgeStuckBus, ABusThatNeverAnswersHoldsNothingUp) {
+TEST(AtspiBridgeStuckBus, a_bus_that_never_answers_holds_nothing_up) {
   // A socket that takes connections into its backlog and never says a word.
   const std::string path = ::testing::TempDir() + "silent-bus";
   std::filesystem::remove(path);

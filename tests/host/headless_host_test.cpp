@@ -21,7 +21,7 @@ constexpr Color kRed{0xFFFF0000};
 constexpr Color kBlue{0xFF0000FF};
 constexpr Color kWhite{0xFFFFFFFF};
 
-TEST(HeadlessHost, NothingIsBuiltOrDrawnUntilTheLoopTurns) {
+TEST(HeadlessHost, nothing_is_built_or_drawn_until_the_loop_turns) {
   HeadlessHost host({40, 30});
   runApplication(ProbeBox({.color = kRed}));
   EXPECT_EQ(host.frameCount(), 0);
@@ -39,7 +39,7 @@ TEST(HeadlessHost, NothingIsBuiltOrDrawnUntilTheLoopTurns) {
   EXPECT_EQ(host.frameCount(), frames);
 }
 
-TEST(HeadlessHost, SurfaceCoversTheLogicalSizeInWholeDevicePixels) {
+TEST(HeadlessHost, surface_covers_the_logical_size_in_whole_device_pixels) {
   struct Case {
     Size logical;
     double ratio;
@@ -54,7 +54,7 @@ TEST(HeadlessHost, SurfaceCoversTheLogicalSizeInWholeDevicePixels) {
   }
 }
 
-TEST(HeadlessHost, ResizeRepaintsTheWholeNewSurface) {
+TEST(HeadlessHost, resize_repaints_the_whole_new_surface) {
   HeadlessHost host({20, 20});
   runApplication(ProbeBox({.color = kBlue}));
   host.pump();
@@ -66,7 +66,7 @@ TEST(HeadlessHost, ResizeRepaintsTheWholeNewSurface) {
   EXPECT_EQ(host.pixel(59, 19), kBlue);
 }
 
-TEST(HeadlessHost, ClockStandsStillUntilAdvanced) {
+TEST(HeadlessHost, clock_stands_still_until_advanced) {
   HeadlessHost host;
   std::vector<TimePoint> fired;
   host.scheduler().startTimer(500ms, [&] { fired.push_back(host.scheduler().now()); });
@@ -81,7 +81,7 @@ TEST(HeadlessHost, ClockStandsStillUntilAdvanced) {
       << "timers fire at their deadline, not at the next frame";
 }
 
-TEST(HeadlessHost, AnimationsGetAFrameEverySixteenMillisecondsWhileTheyRun) {
+TEST(HeadlessHost, animations_get_a_frame_every_sixteen_milliseconds_while_they_run) {
   HeadlessHost host;
   std::vector<TimePoint> ticks;
   const auto ticker = host.scheduler().addTicker([&](TimePoint time) { ticks.push_back(time); });
@@ -98,7 +98,7 @@ TEST(HeadlessHost, AnimationsGetAFrameEverySixteenMillisecondsWhileTheyRun) {
   EXPECT_EQ(host.frameCount(), frames) << "no frames once nothing animates";
 }
 
-TEST(HeadlessHost, TapDeliversDownThenUpToTheDeepestNodeThatHandlesThePointer) {
+TEST(HeadlessHost, tap_delivers_down_then_up_to_the_deepest_node_that_handles_the_pointer) {
   HeadlessHost host({100, 100});
   Probe outer;
   Probe inner;
@@ -115,7 +115,7 @@ TEST(HeadlessHost, TapDeliversDownThenUpToTheDeepestNodeThatHandlesThePointer) {
   EXPECT_EQ(outer.pointer[1].position, (Point{30, 40}));
 }
 
-TEST(HeadlessHost, LongPressHoldsThePointerDownWhileTheClockMoves) {
+TEST(HeadlessHost, long_press_holds_the_pointer_down_while_the_clock_moves) {
   HeadlessHost host({100, 100});
   Probe probe;
   runApplication(ProbeBox({.handlesPointer = true, .probe = &probe}));
@@ -126,7 +126,7 @@ TEST(HeadlessHost, LongPressHoldsThePointerDownWhileTheClockMoves) {
   EXPECT_EQ(probe.pointerTimes[1] - probe.pointerTimes[0], 600ms);
 }
 
-TEST(HeadlessHost, DragMovesWithTheButtonHeldAndHoverWithout) {
+TEST(HeadlessHost, drag_moves_with_the_button_held_and_hover_without) {
   HeadlessHost host({100, 100});
   Probe probe;
   runApplication(ProbeBox({.handlesPointer = true, .wantsHover = true, .probe = &probe}));
@@ -145,7 +145,7 @@ TEST(HeadlessHost, DragMovesWithTheButtonHeldAndHoverWithout) {
   EXPECT_EQ(probe.hovered, (std::vector<bool>{true, false}));
 }
 
-TEST(HeadlessHost, KeyPressesAndReleasesAndTabMovesFocus) {
+TEST(HeadlessHost, key_presses_and_releases_and_tab_moves_focus) {
   HeadlessHost host({100, 100});
   Probe probe;
   runApplication(ProbeBox({.focusable = true, .probe = &probe}));
@@ -167,7 +167,7 @@ class BrightnessSwatch final : public StatelessView {
   }
 };
 
-TEST(HeadlessHost, PlatformSettingsReachTheViewsAndRepaint) {
+TEST(HeadlessHost, platform_settings_reach_the_views_and_repaint) {
   HeadlessHost host({10, 10});
   runApplication(BrightnessSwatch());
   host.pump();
@@ -177,7 +177,7 @@ TEST(HeadlessHost, PlatformSettingsReachTheViewsAndRepaint) {
   EXPECT_EQ(host.pixel(5, 5), kBlue);
 }
 
-TEST(HeadlessHost, WritesThePictureAsPng) {
+TEST(HeadlessHost, writes_the_picture_as_png) {
   HeadlessHost host({8, 8});
   runApplication(ProbeBox({.color = kRed}));
   host.pump();
@@ -191,7 +191,7 @@ TEST(HeadlessHost, WritesThePictureAsPng) {
   std::filesystem::remove(path);
 }
 
-TEST(HeadlessHostDeathTest, PumpStopsATaskThatKeepsRepostingItself) {
+TEST(HeadlessHostDeathTest, pump_stops_a_task_that_keeps_reposting_itself) {
   HeadlessHost host;
   std::function<void()> again = [&] { host.scheduler().post(again); };
   host.scheduler().post(again);

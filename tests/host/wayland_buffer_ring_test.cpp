@@ -13,7 +13,7 @@ namespace {
 constexpr PixelSize kSize{8, 6};
 constexpr PixelRect kWhole{0, 0, 8, 6};
 
-TEST(BufferRing, TheFirstFramePaintsEverythingIntoANewBuffer) {
+TEST(BufferRing, the_first_frame_paints_everything_into_a_new_buffer) {
   BufferRing ring;
   const auto frame = ring.beginFrame(kSize);
   ASSERT_TRUE(frame);
@@ -23,7 +23,7 @@ TEST(BufferRing, TheFirstFramePaintsEverythingIntoANewBuffer) {
   EXPECT_FALSE(frame->copyFrom);
 }
 
-TEST(BufferRing, AFrameNeverPaintsIntoABufferTheCompositorHolds) {
+TEST(BufferRing, a_frame_never_paints_into_a_buffer_the_compositor_holds) {
   BufferRing ring;
   for (int slot = 0; slot < BufferRing::kMaxBuffers; ++slot) {
     const auto frame = ring.beginFrame(kSize);
@@ -42,7 +42,7 @@ TEST(BufferRing, AFrameNeverPaintsIntoABufferTheCompositorHolds) {
   EXPECT_EQ(ring.count(), BufferRing::kMaxBuffers);
 }
 
-TEST(BufferRing, AReusedBufferCatchesUpOnExactlyWhatNewerFramesPainted) {
+TEST(BufferRing, a_reused_buffer_catches_up_on_exactly_what_newer_frames_painted) {
   BufferRing ring;
   ring.beginFrame(kSize);
   ring.presented(0, std::vector{kWhole});
@@ -72,7 +72,7 @@ TEST(BufferRing, AReusedBufferCatchesUpOnExactlyWhatNewerFramesPainted) {
   EXPECT_EQ(frame->copy, (std::vector{PixelRect{5, 0, 3, 1}, PixelRect{0, 5, 1, 1}}));
 }
 
-TEST(BufferRing, AfterAResizeBuffersAreRemadeAndTheFirstFrameRepaintsEverything) {
+TEST(BufferRing, after_a_resize_buffers_are_remade_and_the_first_frame_repaints_everything) {
   BufferRing ring;
   ring.beginFrame(kSize);
   ring.presented(0, std::vector{kWhole});
@@ -95,7 +95,7 @@ TEST(BufferRing, AfterAResizeBuffersAreRemadeAndTheFirstFrameRepaintsEverything)
 // Plays a long random run against a model of the pixels: each frame paints its damage with its number,
 // and whatever the compositor is handed must equal every frame's damage painted onto one canvas. Stale
 // areas that are lost, merged wrongly or copied from the wrong buffer show up as a wrong pixel.
-TEST(BufferRing, EveryPresentedBufferShowsAllFramesSoFarInARandomRun) {
+TEST(BufferRing, every_presented_buffer_shows_all_frames_so_far_in_a_random_run) {
   using Pixels = std::array<int, kSize.width * kSize.height>;
   const auto paint = [](Pixels& pixels, const PixelRect& rect, int value) {
     for (int y = rect.y; y < rect.bottom(); ++y) {

@@ -88,7 +88,7 @@ class WaylandHostTest : public ::testing::Test {
   static inline std::unique_ptr<NestedWeston> weston;
 };
 
-TEST_F(WaylandHostTest, PaintsTheRootViewAtTheSizeTheCompositorGives) {
+TEST_F(WaylandHostTest, paints_the_root_view_at_the_size_the_compositor_gives) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
   // The kiosk shell shows every window fullscreen.
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{800, 600}));
@@ -100,7 +100,7 @@ TEST_F(WaylandHostTest, PaintsTheRootViewAtTheSizeTheCompositorGives) {
   EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
 }
 
-TEST_F(WaylandHostTest, TheExampleScreenLooksTheSameAsInTheHeadlessHost) {
+TEST_F(WaylandHostTest, the_example_screen_looks_the_same_as_in_the_headless_host) {
   HeadlessHost reference({800, 600});
   reference.viewTree().attach(examples::PlainCounter());
   reference.pump();
@@ -109,7 +109,7 @@ TEST_F(WaylandHostTest, TheExampleScreenLooksTheSameAsInTheHeadlessHost) {
   EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
 }
 
-TEST_F(WaylandHostTest, PointerAndKeysFromTheSeatReachTheTree) {
+TEST_F(WaylandHostTest, pointer_and_keys_from_the_seat_reach_the_tree) {
   Probe probe;
   const auto host = openShowing(ProbeBox(
       {.color = kTeal, .handlesPointer = true, .wantsHover = true, .focusable = true, .probe = &probe}));
@@ -141,7 +141,7 @@ TEST_F(WaylandHostTest, PointerAndKeysFromTheSeatReachTheTree) {
 // runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
 // loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
 // is, while one that polls turns without end.
-TEST_F(WaylandHostTest, AnIdleWindowSleepsUntilATimerIsDue) {
+TEST_F(WaylandHostTest, an_idle_window_sleeps_until_a_timer_is_due) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
   bool fired = false;
   // Lets the events of a newly shown window (configure, focus, frame callback) arrive first.
@@ -161,7 +161,7 @@ TEST_F(WaylandHostTest, AnIdleWindowSleepsUntilATimerIsDue) {
                        << host->frameCount();
 }
 
-TEST_F(WaylandHostTest, AnimationFramesComeWhenTheCompositorAsksInReusedBuffers) {
+TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused_buffers) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
   // Every frame repaints a corner, so every frame is presented.
   const auto ticker = host->scheduler().addTicker([&](TimePoint) {
@@ -185,7 +185,7 @@ TEST_F(WaylandHostTest, AnimationFramesComeWhenTheCompositorAsksInReusedBuffers)
   EXPECT_LE(host->bufferCount(), BufferRing::kMaxBuffers);
 }
 
-TEST_F(WaylandHostTest, FollowsThePortalsColourSchemeWhileRunning) {
+TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openShowing(ProbeBox({.color = kTeal}));
   const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
@@ -198,7 +198,7 @@ TEST_F(WaylandHostTest, FollowsThePortalsColourSchemeWhileRunning) {
   EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
 }
 
-TEST_F(WaylandHostTest, ACompositorThatGoesAwayEndsTheLoopWithOneLine) {
+TEST_F(WaylandHostTest, a_compositor_that_goes_away_ends_the_loop_with_one_line) {
   NestedWeston doomed(server->display(), {});
   doomed.becomeClient();
   const auto host = openShowing(ProbeBox({.color = kTeal}));
@@ -215,7 +215,7 @@ TEST_F(WaylandHostTest, ACompositorThatGoesAwayEndsTheLoopWithOneLine) {
   }
 }
 
-TEST(WaylandConnection, NoCompositorIsNamedOrAnswersWhenTheVariableSaysNothingUseful) {
+TEST(WaylandConnection, no_compositor_is_named_or_answers_when_the_variable_says_nothing_useful) {
   const char* saved = getenv("WAYLAND_DISPLAY");
   const std::string previous = saved != nullptr ? saved : "";
   for (const char* value : {static_cast<const char*>(nullptr), "", "brisk-no-such-socket"}) {
@@ -241,7 +241,7 @@ class WaylandHostAtScaleTwoTest : public WaylandHostTest {
   }
 };
 
-TEST_F(WaylandHostAtScaleTwoTest, DrawsEveryDevicePixelAsTheHeadlessHostDoesAtPixelRatioTwo) {
+TEST_F(WaylandHostAtScaleTwoTest, draws_every_device_pixel_as_the_headless_host_does_at_pixel_ratio_two) {
   HeadlessHost reference({400, 300}, 2.0);
   reference.viewTree().attach(examples::PlainCounter());
   reference.pump();

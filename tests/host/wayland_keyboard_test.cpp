@@ -61,7 +61,7 @@ int keymapFile(const std::string& text) {
   return fd;
 }
 
-TEST(XkbKeyboard, TheCompositorsKeymapDecidesWhichKeysBecomeEvents) {
+TEST(XkbKeyboard, the_compositors_keymap_decides_which_keys_become_events) {
   XkbKeyboard keyboard;
   EXPECT_FALSE(keyboard.keyEvent(kTab, true)) << "no keymap yet";
   ASSERT_EQ(keyboard.setKeymap(keymapFile(kKeymap), sizeof kKeymap), std::nullopt);
@@ -95,7 +95,7 @@ TEST(XkbKeyboard, TheCompositorsKeymapDecidesWhichKeysBecomeEvents) {
   }
 }
 
-TEST(XkbKeyboard, AKeymapThatDoesNotCompileIsReportedAndTheOldOneStays) {
+TEST(XkbKeyboard, a_keymap_that_does_not_compile_is_reported_and_the_old_one_stays) {
   XkbKeyboard keyboard;
   ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
   EXPECT_TRUE(keyboard.setKeymapText("xkb_keymap { nonsense"));
@@ -122,7 +122,7 @@ class KeyRepeatTest : public ::testing::Test {
   KeyRepeat repeat{scheduler, [this](const KeyEvent& event) { repeated.push_back(event); }};
 };
 
-TEST_F(KeyRepeatTest, HeldTabRepeatsAtTheCompositorsRateAfterItsDelayUntilReleased) {
+TEST_F(KeyRepeatTest, held_tab_repeats_at_the_compositors_rate_after_its_delay_until_released) {
   repeat.setRate(25, 600);  // every 40 ms after 600 ms
   repeat.pressed(kTab, {KeyCode::tab, true, true}, true);
   advanceTo(599ms);
@@ -143,7 +143,7 @@ TEST_F(KeyRepeatTest, HeldTabRepeatsAtTheCompositorsRateAfterItsDelayUntilReleas
   EXPECT_FALSE(scheduler.nextTimerDeadline()) << "a released key leaves no timer to wake the loop";
 }
 
-TEST_F(KeyRepeatTest, OnlyTabRepeatsAndOnlyWhileNothingElseStopsIt) {
+TEST_F(KeyRepeatTest, only_tab_repeats_and_only_while_nothing_else_stops_it) {
   struct Case {
     const char* what;
     std::uint32_t key;

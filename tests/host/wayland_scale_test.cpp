@@ -8,7 +8,7 @@
 namespace brisk {
 namespace {
 
-TEST(SurfaceScale, GivesTheBufferSizeAndHowToShowItAtWholeAndFractionalScales) {
+TEST(SurfaceScale, gives_the_buffer_size_and_how_to_show_it_at_whole_and_fractional_scales) {
   struct Case {
     SurfaceScale scale;
     double ratio;
@@ -33,7 +33,7 @@ TEST(SurfaceScale, GivesTheBufferSizeAndHowToShowItAtWholeAndFractionalScales) {
   }
 }
 
-TEST(BufferRect, DamageCoversEveryBufferPixelItTouchesAndNoMore) {
+TEST(BufferRect, damage_covers_every_buffer_pixel_it_touches_and_no_more) {
   struct Case {
     Rect logical;
     double ratio;
@@ -67,7 +67,7 @@ const int kTwo = 0;
 const ScaleTracker::OutputId kLowDensity = &kOne;
 const ScaleTracker::OutputId kHighDensity = &kTwo;
 
-TEST(ScaleTracker, FollowsTheOutputsTheWindowIsOnAndGuessesBeforeItIsOnAny) {
+TEST(ScaleTracker, follows_the_outputs_the_window_is_on_and_guesses_before_it_is_on_any) {
   ScaleTracker tracker(false);
   EXPECT_EQ(tracker.scale(), SurfaceScale::whole(1)) << "no output known";
 
@@ -90,7 +90,7 @@ TEST(ScaleTracker, FollowsTheOutputsTheWindowIsOnAndGuessesBeforeItIsOnAny) {
   EXPECT_EQ(tracker.scale(), SurfaceScale::whole(2)) << "no viewport to show a fraction with";
 }
 
-TEST(ScaleTracker, TakesTheCompositorsFractionWhenItCanBeShown) {
+TEST(ScaleTracker, takes_the_compositors_fraction_when_it_can_be_shown) {
   ScaleTracker tracker(true);
   tracker.setOutputs({{kLowDensity, 2}});
   EXPECT_EQ(tracker.scale(), SurfaceScale::fractional(240)) << "whole until the compositor says more";

@@ -70,7 +70,7 @@ class WindowHostTest : public ::testing::Test {
   static inline std::unique_ptr<SessionBus> bus;
 };
 
-TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
+TEST_F(WindowHostTest, shows_the_trees_title_and_paints_the_root_view_on_screen) {
   const auto host = openTealWindow();
   const std::string id = windowIdByTitle(kTitle);
   ASSERT_FALSE(id.empty()) << "no window titled " << kTitle;
@@ -86,7 +86,7 @@ TEST_F(WindowHostTest, ShowsTheTreesTitleAndPaintsTheRootViewOnScreen) {
   EXPECT_EQ(commandOutput("xdotool getwindowname " + id), "Renamed\n");
 }
 
-TEST_F(WindowHostTest, TheExampleScreenLooksTheSameInTheWindowAsInTheHeadlessHost) {
+TEST_F(WindowHostTest, the_example_screen_looks_the_same_in_the_window_as_in_the_headless_host) {
   constexpr Size kSize{400, 300};
   HeadlessHost reference(kSize);
   reference.viewTree().attach(examples::PlainCounter());
@@ -102,7 +102,7 @@ TEST_F(WindowHostTest, TheExampleScreenLooksTheSameInTheWindowAsInTheHeadlessHos
   EXPECT_EQ(testing::differingPixels(shot, reference.surface()), 0);
 }
 
-TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
+TEST_F(WindowHostTest, repaints_everything_at_the_new_size_when_resized) {
   const auto host = openTealWindow();
   const std::string id = windowIdByTitle(kTitle);
   commandOutput("xdotool windowsize " + id + " 300 200");
@@ -118,7 +118,7 @@ TEST_F(WindowHostTest, RepaintsEverythingAtTheNewSizeWhenResized) {
   EXPECT_EQ(shot.at(299, 199), kTeal);
 }
 
-TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
+TEST_F(WindowHostTest, closing_the_window_ends_the_loop_with_status_zero) {
   const auto host = openTealWindow();
   testing::requestWindowClose(server->display(), std::stoul(windowIdByTitle(kTitle)));
   EXPECT_TRUE(host->runUntil([&] { return !host->isOpen(); }, 60s));
@@ -128,7 +128,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
 // runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
 // loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
 // is, while one that polls turns without end. How rarely it wakes is a figure of window_host_bench.
-TEST_F(WindowHostTest, IdleLoopSleepsUntilATimerIsDue) {
+TEST_F(WindowHostTest, idle_loop_sleeps_until_a_timer_is_due) {
   const auto host = openTealWindow();
   bool fired = false;
   // Lets the events of a newly shown window (exposure, focus) arrive before the turns are counted.
@@ -148,7 +148,7 @@ TEST_F(WindowHostTest, IdleLoopSleepsUntilATimerIsDue) {
                        << host->frameCount();
 }
 
-TEST_F(WindowHostTest, AnimationWakesTheLoopOnceForEachFrame) {
+TEST_F(WindowHostTest, animation_wakes_the_loop_once_for_each_frame) {
   const auto host = openTealWindow();
   int ticks = 0;
   const auto ticker = host->scheduler().addTicker([&](TimePoint) { ++ticks; });
@@ -168,7 +168,7 @@ TEST_F(WindowHostTest, AnimationWakesTheLoopOnceForEachFrame) {
 
 // The loop sleeps on the X connection and its own wake-up descriptor: work another thread posts while it
 // sleeps with nothing due must wake it. Without the wake-up it would sleep through the 60 s.
-TEST_F(WindowHostTest, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
+TEST_F(WindowHostTest, a_task_posted_from_another_thread_wakes_the_sleeping_loop) {
   const auto host = openTealWindow();
   std::promise<void> goingToSleep;
   bool ran = false;
@@ -187,7 +187,7 @@ TEST_F(WindowHostTest, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
   poster.join();
 }
 
-TEST_F(WindowHostTest, FollowsThePortalsColourSchemeWhileRunning) {
+TEST_F(WindowHostTest, follows_the_portals_colour_scheme_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openTealWindow();
   const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
@@ -200,7 +200,7 @@ TEST_F(WindowHostTest, FollowsThePortalsColourSchemeWhileRunning) {
   EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
 }
 
-TEST_F(WindowHostTest, XftDpiSetsThePixelRatioAndTheWindowKeepsItsLogicalSize) {
+TEST_F(WindowHostTest, xft_dpi_sets_the_pixel_ratio_and_the_window_keeps_its_logical_size) {
   commandOutput("xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi: 192'");
   const auto host = openTealWindow({300, 200});
   commandOutput("xprop -root -remove RESOURCE_MANAGER");
@@ -213,7 +213,7 @@ TEST_F(WindowHostTest, XftDpiSetsThePixelRatioAndTheWindowKeepsItsLogicalSize) {
   EXPECT_EQ(shot.at(599, 399), kTeal);
 }
 
-TEST_F(WindowHostTest, WithoutADisplayTheConstructorSaysHowToRunUnderXvfb) {
+TEST_F(WindowHostTest, without_a_display_the_constructor_says_how_to_run_under_xvfb) {
   const std::string display = getenv("DISPLAY");
   unsetenv("DISPLAY");
   try {
@@ -228,7 +228,7 @@ TEST_F(WindowHostTest, WithoutADisplayTheConstructorSaysHowToRunUnderXvfb) {
   setenv("DISPLAY", display.c_str(), 1);
 }
 
-TEST(XftDpi, BecomesAPixelRatioInQuarterSteps) {
+TEST(XftDpi, becomes_a_pixel_ratio_in_quarter_steps) {
   struct Case {
     const char* value;
     std::optional<double> ratio;

@@ -4,8 +4,8 @@
 #include "material/interactive_container.h"
 #include "material/material.h"
 #include "tests/material/button_page.h"
-#include "tests/material/node_lookup.h"
 #include "tests/material/pixels.h"
+#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
@@ -52,12 +52,12 @@ class FloatingActionButtonTest : public ::testing::Test {
   int _presses = 0;
 };
 
-TEST_F(FloatingActionButtonTest, atRestShowsTheContainerAndTheIconInTheirRoles) {
+TEST_F(FloatingActionButtonTest, at_rest_shows_the_container_and_the_icon_in_their_roles) {
   expectIdle();
   EXPECT_EQ(_host.pixel(756, 556), Color(kColors.onPrimaryContainer)) << "the stroke of the plus sign";
 }
 
-TEST_F(FloatingActionButtonTest, hoverAddsAStateLayerAndRaisesTheButtonThenClears) {
+TEST_F(FloatingActionButtonTest, hover_adds_a_state_layer_and_raises_the_button_then_clears) {
   const Color restingShadow = _host.pixel(kShadowX, kShadowY);
   _host.hover(kCentre);
   expectNear(inside(), blend(Color(kColors.onPrimaryContainer).withOpacity(0.08), kColors.primaryContainer),
@@ -70,7 +70,7 @@ TEST_F(FloatingActionButtonTest, hoverAddsAStateLayerAndRaisesTheButtonThenClear
   EXPECT_EQ(_host.pixel(kShadowX, kShadowY), restingShadow);
 }
 
-TEST_F(FloatingActionButtonTest, aRippleSpreadsFromThePressPointStaysInsideAndFadesAfterRelease) {
+TEST_F(FloatingActionButtonTest, a_ripple_spreads_from_the_press_point_stays_inside_and_fades_after_release) {
   const Color cornerOutside = _host.pixel(729, 529);  // outside the rounded corner, at rest
   const Point pressAt{736, 536};
   _host.hover(pressAt);
@@ -96,7 +96,7 @@ TEST_F(FloatingActionButtonTest, aRippleSpreadsFromThePressPointStaysInsideAndFa
   expectIdle();
 }
 
-TEST_F(FloatingActionButtonTest, aTapActivatesOnceAndLeavesNothingBehind) {
+TEST_F(FloatingActionButtonTest, a_tap_activates_once_and_leaves_nothing_behind) {
   _host.tap(kCentre);
   EXPECT_EQ(_presses, 1);
   _host.hover(kAway);
@@ -104,7 +104,7 @@ TEST_F(FloatingActionButtonTest, aTapActivatesOnceAndLeavesNothingBehind) {
   expectIdle();
 }
 
-TEST_F(FloatingActionButtonTest, keyboardFocusShowsARingAndEnterOrSpaceActivates) {
+TEST_F(FloatingActionButtonTest, keyboard_focus_shows_a_ring_and_enter_or_space_activates) {
   const Color ring = _host.pixel(724, 556);
   EXPECT_NE(ring, Color(kColors.secondary));
   _host.key(KeyCode::tab);
@@ -144,7 +144,7 @@ class DisabledButtonPage final : public StatelessView {
   int& _presses;
 };
 
-TEST(DisabledFloatingActionButton, takesNoInputAndShowsFixedDisabledColoursWithoutShadow) {
+TEST(DisabledFloatingActionButton, takes_no_input_and_shows_fixed_disabled_colours_without_shadow) {
   HeadlessHost host({800, 600});
   int presses = 0;
   runApplication(ApplicationShell(

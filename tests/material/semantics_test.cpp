@@ -20,7 +20,7 @@ struct ButtonCase {
 
 class FloatingActionButtonSemantics : public ::testing::TestWithParam<ButtonCase> {};
 
-TEST_P(FloatingActionButtonSemantics, IsAButtonNamedByItsLabelOrTooltip) {
+TEST_P(FloatingActionButtonSemantics, is_a_button_named_by_its_label_or_tooltip) {
   const ButtonCase& c = GetParam();
   HeadlessHost host({400, 300});
   host.viewTree().attach(ApplicationShell({

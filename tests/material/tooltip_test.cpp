@@ -62,7 +62,7 @@ class TooltipTest : public ::testing::Test {
   Point _target;
 };
 
-TEST_F(TooltipTest, hoveringShowsTheTooltipAfterTheWaitAndNotBefore) {
+TEST_F(TooltipTest, hovering_shows_the_tooltip_after_the_wait_and_not_before) {
   show({180, 130});
   _host.hover(targetCentre());
   _host.advance(kTooltipWaitDuration - 1ms);
@@ -73,7 +73,7 @@ TEST_F(TooltipTest, hoveringShowsTheTooltipAfterTheWaitAndNotBefore) {
   EXPECT_TRUE(nothingScheduled()) << "a shown tooltip needs no frames or timers";
 }
 
-TEST_F(TooltipTest, fadesInRatherThanAppearingAtOnce) {
+TEST_F(TooltipTest, fades_in_rather_than_appearing_at_once) {
   show({180, 130});
   _host.hover(targetCentre());
   _host.advance(kTooltipWaitDuration + kTooltipFadeDuration / 2);
@@ -82,7 +82,7 @@ TEST_F(TooltipTest, fadesInRatherThanAppearingAtOnce) {
   EXPECT_FALSE(isBubble(halfway, TooltipPage::kBackground));
 }
 
-TEST_F(TooltipTest, leavingHidesItAfterAShortGracePeriod) {
+TEST_F(TooltipTest, leaving_hides_it_after_a_short_grace_period) {
   show({180, 130});
   _host.hover(targetCentre());
   _host.advance(1s);
@@ -96,7 +96,7 @@ TEST_F(TooltipTest, leavingHidesItAfterAShortGracePeriod) {
   EXPECT_TRUE(nothingScheduled());
 }
 
-TEST_F(TooltipTest, comingBackDuringTheGracePeriodKeepsItShown) {
+TEST_F(TooltipTest, coming_back_during_the_grace_period_keeps_it_shown) {
   show({180, 130});
   _host.hover(targetCentre());
   _host.advance(1s);
@@ -107,7 +107,7 @@ TEST_F(TooltipTest, comingBackDuringTheGracePeriodKeepsItShown) {
   EXPECT_TRUE(shownAbove());
 }
 
-TEST_F(TooltipTest, aLongPressShowsItUntilAWhileAfterRelease) {
+TEST_F(TooltipTest, a_long_press_shows_it_until_a_while_after_release) {
   show({180, 130});
   _host.pointerDown(targetCentre());
   _host.advance(kTooltipWaitDuration + kTooltipFadeDuration);
@@ -121,7 +121,7 @@ TEST_F(TooltipTest, aLongPressShowsItUntilAWhileAfterRelease) {
   EXPECT_TRUE(nothingScheduled());
 }
 
-TEST_F(TooltipTest, aQuickTapShowsNothing) {
+TEST_F(TooltipTest, a_quick_tap_shows_nothing) {
   show({180, 130});
   _host.tap(targetCentre());
   _host.hover({10, 10});
@@ -130,14 +130,14 @@ TEST_F(TooltipTest, aQuickTapShowsNothing) {
   EXPECT_TRUE(nothingScheduled());
 }
 
-TEST_F(TooltipTest, goesBelowTheTargetWhenThereIsNoRoomAbove) {
+TEST_F(TooltipTest, goes_below_the_target_when_there_is_no_room_above) {
   show({180, 10});
   _host.hover(targetCentre());
   _host.advance(1s);
   EXPECT_TRUE(isBubble(belowTarget(), TooltipPage::kBackground)) << "0x" << std::hex << belowTarget().argb;
 }
 
-TEST_F(TooltipTest, staysInsideTheWindowNearItsEdges) {
+TEST_F(TooltipTest, stays_inside_the_window_near_its_edges) {
   show({400 - 40, 130});  // flush with the right edge
   _host.hover(targetCentre());
   _host.advance(1s);
@@ -147,7 +147,7 @@ TEST_F(TooltipTest, staysInsideTheWindowNearItsEdges) {
   EXPECT_EQ(_host.pixel(400 - 7, y), TooltipPage::kBackground);
 }
 
-TEST_F(TooltipTest, leavingTheTreeCancelsItsTimers) {
+TEST_F(TooltipTest, leaving_the_tree_cancels_its_timers) {
   show({180, 130});
   _host.hover(targetCentre());
   runApplication(Background(TooltipPage::kBackground));
@@ -155,7 +155,7 @@ TEST_F(TooltipTest, leavingTheTreeCancelsItsTimers) {
   EXPECT_TRUE(nothingScheduled());
 }
 
-TEST(FloatingActionButtonTooltip, showsTheButtonsTooltipAboveIt) {
+TEST(FloatingActionButtonTooltip, shows_the_buttons_tooltip_above_it) {
   HeadlessHost host({800, 600});
   runApplication(testing::buttonApp());
   host.pump();
