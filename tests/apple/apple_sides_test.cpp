@@ -24,7 +24,7 @@ namespace {
 /// Every file under the temporary home with its size and time of change; empty on a Mac.
 std::set<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>> defaultsFiles() {
   std::set<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>> files;
-  const auto home = preferences::testing::temporaryDefaultsHome();
+  const auto home = testing::temporaryDefaultsHome();
   if (!home) return files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(*home)) {
     if (entry.is_regular_file())
@@ -63,7 +63,7 @@ TEST(AppleSides, the_registrant_installs_every_side_silently_touching_neither_de
       dynamic_cast<preferences::UserDefaultsPreferences*>(&preferences::Preferences::instance());
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->domain(), "dev.brisk.demo");
-  EXPECT_FALSE(preferences::testing::applicationExists()) << "registration must not start AppKit";
+  EXPECT_FALSE(testing::applicationExists()) << "registration must not start AppKit";
   EXPECT_EQ(defaultsFiles(), filesBefore);
 }
 
@@ -81,7 +81,7 @@ TEST(AppleSides, the_file_opener_refuses_what_it_cannot_open_before_asking_the_s
     EXPECT_EQ(std::string(error.what()), "cannot open " + missing.string() + ": No such file or directory");
   }
   EXPECT_THROW(opener.openFile(missing), std::runtime_error);
-  EXPECT_FALSE(preferences::testing::applicationExists());
+  EXPECT_FALSE(testing::applicationExists());
 }
 
 TEST(AppleSides, the_save_panel_refuses_a_suggested_name_that_is_not_a_plain_file_name) {
@@ -89,7 +89,7 @@ TEST(AppleSides, the_save_panel_refuses_a_suggested_name_that_is_not_a_plain_fil
   for (const std::string name : {"dir/name.txt", ".", "..", "\xC3\x28"}) {
     EXPECT_THROW(selector.chooseSaveLocation({.suggestedName = name}), std::invalid_argument) << name;
   }
-  EXPECT_FALSE(preferences::testing::applicationExists()) << "no panel was made for a refused name";
+  EXPECT_FALSE(testing::applicationExists()) << "no panel was made for a refused name";
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ int main(int argc, char** argv) {
   const std::string command = argv[2];
   try {
     if (command == "write-table") {
-      for (const auto& [key, value] : brisk::plugins::preferences::testing::preferenceTable())
+      for (const auto& [key, value] : brisk::testing::preferenceTable())
         preferences.setValue(key, value);
       return 0;
     }
     if (command == "check-table") {
       int differences = 0;
-      for (const auto& [key, value] : brisk::plugins::preferences::testing::preferenceTable()) {
+      for (const auto& [key, value] : brisk::testing::preferenceTable()) {
         if (preferences.value(key) != value) {
           std::printf("differs: %s\n", key.c_str());
           ++differences;
