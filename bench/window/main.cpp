@@ -33,7 +33,6 @@
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
 #include "tests/support/nested_weston.h"
-#include "tests/support/ready_process.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -74,16 +73,12 @@ struct RunningDemo {
 /// A private X server whose screen holds a 4K window.
 class XServer {
  public:
-  XServer()
-      : _process(
-            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "3840x2160x24", "-nolisten", "tcp", "-noreset"}),
-        _display(":" + _process.readyLine()) {}
+  XServer() : _server("3840x2160x24") {}
 
-  const std::string& display() const { return _display; }
+  const std::string& display() const { return _server.display(); }
 
  private:
-  testing::ReadyProcess _process;
-  std::string _display;
+  testing::XvfbServer _server;
 };
 
 double median(std::vector<double> values) {

@@ -52,7 +52,7 @@ class InteractiveButtonTest : public ::testing::Test {
   int _presses = 0;
 };
 
-TEST_F(InteractiveButtonTest, hoverAndFocusShowTheirStateLayersInTheButtonsOwnContentColour) {
+TEST_F(InteractiveButtonTest, hover_and_focus_show_their_state_layers_in_the_buttons_own_content_colour) {
   EXPECT_EQ(inside(), kContainer);
   _host.hover(kCentre);
   EXPECT_TRUE(nearColor(inside(), blend(kContent.withOpacity(0.08), kContainer)));
@@ -70,7 +70,7 @@ TEST_F(InteractiveButtonTest, hoverAndFocusShowTheirStateLayersInTheButtonsOwnCo
   EXPECT_EQ(_presses, 1);
 }
 
-TEST_F(InteractiveButtonTest, aPressRipplesInsideThePillAndActivatesOnRelease) {
+TEST_F(InteractiveButtonTest, a_press_ripples_inside_the_pill_and_activates_on_release) {
   const Color outsideCorner = _host.pixel(141, 131);
   _host.hover({150, 150});
   _host.pointerDown({150, 150});

@@ -23,8 +23,8 @@ std::string readyLine(ChildProcess& server, const std::string& name) {
 // -displayfd makes Xvfb choose a free display number and report it once it accepts clients. -noreset keeps
 // root window properties (the resource database) when the last client disconnects. Its log goes to the
 // test's own, where it shows when a test fails.
-XvfbServer::XvfbServer()
-    : _process({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
+XvfbServer::XvfbServer(const std::string& screen)
+    : _process({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
                ErrorOutput::inherited),
       _display(":" + readyLine(_process, "Xvfb")) {}
 

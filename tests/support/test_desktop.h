@@ -8,11 +8,12 @@
 
 namespace brisk::testing {
 
-/// A private X server (Xvfb, 1024×768×24, no TCP, no reset when clients leave) on a display number it
-/// picks itself, stopped again when this goes away. Throws std::runtime_error when it does not start.
+/// A private X server (Xvfb, no TCP, no reset when clients leave) on a display number it picks itself,
+/// stopped again when this goes away. Throws std::runtime_error when it does not start.
 class XvfbServer {
  public:
-  XvfbServer();
+  /// `screen` is Xvfb's width×height×depth, such as "1024x768x24".
+  explicit XvfbServer(const std::string& screen = "1024x768x24");
 
   /// The value for DISPLAY, such as ":93".
   const std::string& display() const { return _display; }
