@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +60,9 @@ class MatchesGolden : public ::testing::Test {
   std::filesystem::path output() const { return _directory / "out"; }
 
  private:
-  std::filesystem::path _directory = std::filesystem::path(::testing::TempDir()) / "brisk-golden-test";
+  // One folder per process: CTest runs these cases side by side, and other checkouts may run them too.
+  std::filesystem::path _directory =
+      std::filesystem::path(::testing::TempDir()) / ("brisk-golden-test-" + std::to_string(getpid()));
 };
 
 TEST_F(MatchesGolden, a_render_within_the_tolerance_matches_and_leaves_the_reference_alone) {
