@@ -40,7 +40,6 @@ class AccessibilityStatus {
   GObjectPtr<GDBusConnection> _bus;
   guint _watch = 0;
   guint _subscription = 0;
-  gulong _closedHandler = 0;
   bool _isEnabled = false;
   bool _screenReaderEnabled = false;
   bool _enabled = false;

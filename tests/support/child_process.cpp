@@ -21,9 +21,11 @@ namespace {
 std::vector<std::string> changedEnvironment(const std::vector<EnvironmentChange>& changes) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  for (const auto& [name, value] : changes) {
-    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(name + "="); });
-    if (value) entries.push_back(name + "=" + *value);
+  for (const auto& change : changes) {
+    // Not a structured binding: clang 14 refuses to capture one in a lambda.
+    const std::string prefix = change.first + "=";
+    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    if (change.second) entries.push_back(prefix + *change.second);
   }
   return entries;
 }
