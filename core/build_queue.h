@@ -32,10 +32,19 @@ class BuildQueue {
   /// How many build operations have run so far; lets tests and benchmarks see rebuilds.
   std::uint64_t buildCount() const { return _buildCount; }
 
-  /// Marks the span of one build operation.
+  /// Called as each build operation starts, with the element whose build it is; lets tests and
+  /// benchmarks see which elements a frame builds.
+  void setBuildObserver(std::function<void(const Element&)> observer) {
+    _buildObserver = std::move(observer);
+  }
+
+  /// Marks the span of one build operation, that of `element`.
   class BuildScope {
    public:
-    explicit BuildScope(BuildQueue& owner) : _owner(owner) { ++_owner._buildDepth, ++_owner._buildCount; }
+    BuildScope(BuildQueue& owner, const Element& element) : _owner(owner) {
+      ++_owner._buildDepth, ++_owner._buildCount;
+      if (_owner._buildObserver) _owner._buildObserver(element);
+    }
     ~BuildScope() { --_owner._buildDepth; }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
@@ -51,6 +60,7 @@ class BuildQueue {
  private:
   std::function<void()> _requestFrame;
   std::function<Child(const std::string&)> _errorViewFactory;
+  std::function<void(const Element&)> _buildObserver;
   std::vector<Element*> _dirty;
   std::vector<Element*>* _current = nullptr;  // the batch being rebuilt, so forget() can clear it
   int _buildDepth = 0;

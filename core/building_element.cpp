@@ -27,9 +27,10 @@ void BuildingElement::willUnmount() {
 }
 
 void BuildingElement::rebuild() {
+  markBuilt();
   Child next;
   try {
-    BuildQueue::BuildScope scope(owner());
+    BuildQueue::BuildScope scope(owner(), *this);
     next = build();
   } catch (...) {
     next = reportBuildError(owner(), view(), std::current_exception());

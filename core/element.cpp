@@ -57,6 +57,12 @@ void Element::rebuildIfDirty() {
   rebuild();
 }
 
+void Element::markBuilt() {
+  if (!_dirty) return;
+  _dirty = false;
+  _owner->forget(*this);
+}
+
 Node* Element::node() const {
   return nullptr;
 }

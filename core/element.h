@@ -76,6 +76,9 @@ class Element : public BuildContext {
   /// Called by update() after the view was replaced. `old` stays alive for the duration of the call.
   virtual void didUpdate(const Child& old) { (void)old; }
   virtual void rebuild() {}
+  /// Marks the element up to date. A rebuild that its parent caused answers a rebuild it had scheduled
+  /// for this frame too, so the build queue must not run it again.
+  void markBuilt();
 
   /// Brings one child slot in line with `next`: keeps it, updates it in place, or replaces it.
   void reconcileChild(std::unique_ptr<Element>& slot, const Child& next);

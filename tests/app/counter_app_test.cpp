@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
 #include "host/locale.h"
+#include "material/floating_action_button.h"
 #include "plugins/plugin_registration.h"
 #include "tests/support/node_lookup.h"
 
@@ -110,6 +112,25 @@ TEST_F(CounterAppTest, three_taps_within_one_frame_give_one_rebuild_that_shows_t
   EXPECT_TRUE(host.pumpFrame());
   EXPECT_EQ(host.viewTree().buildCount() - before, oneRebuild);
   EXPECT_EQ(shownCount(), "4");
+}
+
+TEST_F(CounterAppTest, a_press_frame_builds_the_button_and_every_other_element_once) {
+  start();
+  std::map<const Element*, int> builds;
+  host.viewTree().setBuildObserver([&](const Element& element) { ++builds[&element]; });
+  // The press changes the button's own state and the page's count, so both are dirty in one frame, and
+  // the page's rebuild updates the button too.
+  host.viewTree().dispatchPointer({PointerPhase::down, kFabCenter, 1});
+  host.viewTree().dispatchPointer({PointerPhase::up, kFabCenter, 0});
+  ASSERT_TRUE(host.pumpFrame());
+  ASSERT_EQ(shownCount(), "1");
+
+  int buttonBuilds = 0;
+  for (const auto& [element, count] : builds) {
+    EXPECT_EQ(count, 1) << viewTypeName(element->view()) << " was built " << count << " times in one frame";
+    if (dynamic_cast<const FloatingActionButton*>(&element->view())) buttonBuilds += count;
+  }
+  EXPECT_EQ(buttonBuilds, 1);
 }
 
 TEST_F(CounterAppTest, one_million_presses_show_all_digits_with_no_separators) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "test_views.h"
 
 namespace brisk::test {
@@ -104,6 +106,32 @@ TEST(StateTest, ADifferentKeyReplacesTheStateAndDisposesTheOld) {
   EXPECT_NE(&stateOf(h.find<Counter>()), old.get());
   EXPECT_TRUE(static_cast<CounterState&>(*old).disposed);
   EXPECT_FALSE(old->mounted());
+}
+
+TEST(StateTest, AnElementDirtyItselfThatItsParentRebuildsInTheSameFrameBuildsOnce) {
+  for (const bool parentFirst : {true, false}) {
+    SCOPED_TRACE(parentFirst ? "parent changed first" : "child changed first");
+    Harness h;
+    h.mount(Switcher());
+    auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
+    switcher.show(Counter(Probe("a")));
+    h.frame();
+    CounterState& counter = stateOf(h.find<Counter>());
+    std::map<const Element*, int> builds;
+    h.owner.setBuildObserver([&](const Element& element) { ++builds[&element]; });
+
+    if (parentFirst) switcher.show(Counter(Probe("b")));
+    counter.setState([&] { counter.value = 1; });
+    if (!parentFirst) switcher.show(Counter(Probe("b")));
+    h.frame();
+
+    EXPECT_EQ(builds.size(), 3u) << "the switcher, the counter and its probe";
+    for (const auto& [element, count] : builds) EXPECT_EQ(count, 1) << viewTypeName(element->view());
+    EXPECT_EQ(h.log.count("counter=1"), 1);
+    EXPECT_FALSE(h.owner.hasDirtyElements());
+    h.frame();
+    EXPECT_EQ(h.log.count("counter=1"), 1) << "nothing was left over for a later frame";
+  }
 }
 
 constexpr Probe kConstantProbe("constant");
