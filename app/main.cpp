@@ -89,13 +89,13 @@ Child MyApp::build(BuildContext&) const {
   return ApplicationShell({
       .title = "Brisk Demo",
       .theme = AppTheme::fromSeed(kSeedColor),
-      .home = kHomePage,
+      .home = Child::constant(kHomePage),
   });
 }
 
 /// The application's entry function, which the host starts: hands the root view over and returns.
 void main() {
-  runApplication(kApp);
+  runApplication(Child::constant(kApp));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "core/key.h"
 
@@ -34,20 +35,25 @@ class View {
   Key _key;
 };
 
-/// A handle to a child view. A temporary is moved into shared storage. A named view is referred to in
-/// place, neither copied nor allocated: it must be a constant that outlives the tree (`constexpr` or
-/// `static const`). Passing the same constant again lets the toolkit skip rebuilding that subtree.
+/// A handle to a child view, shared by the views that hold it. Any view passed in, named or temporary, is
+/// copied or moved into shared storage, so a build may name its parts as locals and return them.
+/// `Child::constant()` refers to a view in place instead, for constants that outlive the tree.
 class Child {
  public:
   Child() = default;
 
+  // Implicit by design, so that a view can be passed wherever a child is expected.
   template <class V>
-  requires std::derived_from<V, View> &&(!std::is_reference_v<V>)Child(V&& temporary)
-      : _view(std::make_shared<const V>(std::move(temporary))) {}  // NOLINT: implicit by design
+  requires std::derived_from<std::remove_cvref_t<V>, View> Child(V&& view)  // NOLINT
+      : _view(std::make_shared<const std::remove_cvref_t<V>>(std::forward<V>(view))) {}
 
+  /// Refers to `view` without copying it. It must outlive every tree that shows it: a `constexpr` or
+  /// `static const` view. Passing the same constant again lets the toolkit skip rebuilding that subtree.
   template <class V>
-  requires std::derived_from<V, View> Child(const V& constant)
-      : _view(std::shared_ptr<const View>(), &constant) {}  // NOLINT: implicit by design
+  requires std::derived_from<V, View>
+  static Child constant(const V& view) {
+    return Child(std::shared_ptr<const View>(std::shared_ptr<const View>(), &view));
+  }
 
   explicit Child(std::shared_ptr<const View> view) : _view(std::move(view)) {}
 

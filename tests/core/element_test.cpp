@@ -5,18 +5,45 @@
 namespace brisk::test {
 namespace {
 
-TEST(ElementTest, ViewsCanBeCompileTimeConstants) {
+TEST(ElementTest, ViewsCanBeCompileTimeConstantsThatAHandleRefersToWhenAskedTo) {
   static constexpr Probe kProbe("constant");
   static_assert(kProbe.key() == Key());
-  const Child child = kProbe;
-  EXPECT_EQ(child.get(), &kProbe) << "a named constant is referred to, not copied";
+  const Child child = Child::constant(kProbe);
+  EXPECT_EQ(child.get(), &kProbe) << "a constant is referred to in place";
 }
 
-TEST(ElementTest, ATemporaryViewIsOwnedByItsHandle) {
-  const Child child = Probe("temporary");
-  ASSERT_TRUE(child);
-  const View& view = *child;
-  EXPECT_EQ(typeid(view), typeid(Probe));
+TEST(ElementTest, AHandleOwnsItsViewWhetherNamedOrTemporary) {
+  const Probe named("named");
+  const Child fromName = named;
+  ASSERT_TRUE(fromName);
+  EXPECT_NE(fromName.get(), &named) << "a named view is copied, so the handle may outlive it";
+  const View& copy = *fromName;
+  EXPECT_EQ(typeid(copy), typeid(Probe));
+
+  const Child fromTemporary = Probe("temporary");
+  ASSERT_TRUE(fromTemporary);
+  const View& moved = *fromTemporary;
+  EXPECT_EQ(typeid(moved), typeid(Probe));
+}
+
+/// Builds around a named local, as builds do; the local is gone by the time the probe's element builds.
+class LocalLabel final : public StatelessView {
+ public:
+  Child build(BuildContext&) const override {
+    const Probe label("local");
+    return Wrapper(label);
+  }
+};
+
+TEST(ElementTest, ABuildMayReturnViewsMadeFromItsNamedLocals) {
+  // Under the address sanitizer (stack_use_after_return.cpp turns that check on) a handle that referred
+  // to the local would be reported here; without it, it reads a dead frame.
+  Harness h;
+  h.mount(LocalLabel());
+  EXPECT_EQ(h.log.entries, std::vector<std::string>{"local"});
+  ASSERT_NE(h.find<Probe>(), nullptr);
+  const View& shown = h.find<Probe>()->view();
+  EXPECT_EQ(typeid(shown), typeid(Probe));
 }
 
 TEST(ElementTest, CanUpdateNeedsTheSameTypeAndKey) {

@@ -142,7 +142,7 @@ TEST(StateTest, AConstantChildIsNotRebuiltButATemporaryOneIs) {
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
   for (int frame = 0; frame < 3; ++frame) {
     // Every frame describes both children afresh, as a build does.
-    switcher.show(Wrapper(Child(Wrapper(kConstantProbe))));
+    switcher.show(Wrapper(Child(Wrapper(Child::constant(kConstantProbe)))));
     h.frame();
   }
   switcher.show(Wrapper(Child(Wrapper(Probe("temporary")))));
@@ -161,16 +161,16 @@ TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
-  switcher.show(Shared(1, kBystander));
+  switcher.show(Shared(1, Child::constant(kBystander)));
   h.frame();
   h.log.entries.clear();
 
-  switcher.show(Shared(2, kBystander));
+  switcher.show(Shared(2, Child::constant(kBystander)));
   h.frame();
   EXPECT_EQ(h.log.entries, std::vector<std::string>{"reader=2"})
       << "the bystander between them is not rebuilt";
 
-  switcher.show(Shared(2, kBystander));
+  switcher.show(Shared(2, Child::constant(kBystander)));
   h.frame();
   EXPECT_EQ(h.log.entries.size(), 1u) << "equal data rebuilds nobody";
 }

@@ -55,7 +55,7 @@ class Chain final : public StatelessView {
   constexpr Chain(const char* name, const View& next) : _name(name), _next(&next) {}
   Child build(BuildContext&) const override {
     if (gLog) gLog->entries.push_back(_name);
-    return *_next;
+    return Child::constant(*_next);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/stateless_view.h"
 #include "host/headless/headless_host.h"
 #include "render/align.h"
 #include "render/column.h"
@@ -53,6 +54,25 @@ TEST(LayoutTest, AColumnStacksChildrenWithoutGapsAndCentresThemAcross) {
     EXPECT_EQ(a.center().x, 200);
     EXPECT_EQ(b.center().x, 200) << "children are centred across";
   }
+}
+
+/// A screen built from named locals, as a build may write it.
+class NamedParts final : public StatelessView {
+ public:
+  Child build(BuildContext&) const override {
+    const Child label = box("label", 100, 20);
+    const FixedSize gap(10, 30);
+    const Column column({.mainAxisSize = MainAxisSize::min}, {label, gap, box("after", 50, 20)});
+    return Center(column);
+  }
+};
+
+TEST(LayoutTest, ABuildMayReturnAColumnOfItsNamedLocals) {
+  HeadlessHost host({400, 300});
+  host.viewTree().attach(NamedParts());
+  host.pump();
+  EXPECT_EQ(rectOf(host, "label"), (Rect{150, 115, 100, 20}));
+  EXPECT_EQ(rectOf(host, "after"), (Rect{175, 165, 50, 20}));
 }
 
 TEST(LayoutTest, PaddingInsetsItsChild) {
