@@ -12,7 +12,7 @@
 namespace brisk {
 
 /// The platform whose conventions the components follow (e.g. centred app bar titles on macOS).
-enum class PlatformStyle { linux, macos, windows };
+enum class PlatformStyle { linuxDesktop, macos, windows };
 
 /// The platform this program was built for.
 constexpr PlatformStyle defaultPlatformStyle() {
@@ -21,7 +21,7 @@ constexpr PlatformStyle defaultPlatformStyle() {
 #elif defined(_WIN32)
   return PlatformStyle::windows;
 #else
-  return PlatformStyle::linux;
+  return PlatformStyle::linuxDesktop;
 #endif
 }
 

@@ -57,9 +57,9 @@ TEST(AppBarTitle, is_centred_on_macos_and_at_the_start_elsewhere_unless_the_app_
     bool centred;
   };
   for (const Case& c :
-       {Case{PlatformStyle::linux, std::nullopt, false}, Case{PlatformStyle::windows, std::nullopt, false},
-        Case{PlatformStyle::macos, std::nullopt, true}, Case{PlatformStyle::macos, false, false},
-        Case{PlatformStyle::linux, true, true}}) {
+       {Case{PlatformStyle::linuxDesktop, std::nullopt, false},
+        Case{PlatformStyle::windows, std::nullopt, false}, Case{PlatformStyle::macos, std::nullopt, true},
+        Case{PlatformStyle::macos, false, false}, Case{PlatformStyle::linuxDesktop, true, true}}) {
     HeadlessHost host({800, 600});
     runApplication(PlatformTitlePage(c.platform, c.centerTitle));
     host.pump();

@@ -23,7 +23,7 @@ TEST(ThemeFromSeed, a_seed_alone_gives_the_light_tonal_spot_scheme_at_standard_c
   EXPECT_TRUE(theme == AppTheme::fromSeed(
                            kTestSeed, {.dark = false, .contrast = 0, .variant = color::Variant::tonalSpot}));
   EXPECT_EQ(theme.visualDensity, VisualDensity::standard);
-  EXPECT_EQ(theme.platform, PlatformStyle::linux);
+  EXPECT_EQ(theme.platform, PlatformStyle::linuxDesktop);
 }
 
 TEST(ThemeFromSeed, dark_options_give_a_dark_theme) {
