@@ -12,15 +12,10 @@
 
 #include "paint/canvas.h"
 #include "paint/fonts.h"
+#include "platform/glib_ptr.h"
 
 namespace brisk {
 namespace {
-
-struct GObjectDeleter {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
 int pangoUnits(double logicalPixels) {
   return static_cast<int>(std::lround(logicalPixels * PANGO_SCALE));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/atspi/bus_thread.h"
-#include "host/atspi/glib_ptr.h"
+#include "platform/glib_ptr.h"
 
 namespace brisk::atspi {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/atspi/bus_thread.h"
-#include "host/atspi/glib_ptr.h"
 #include "host/atspi/window_geometry.h"
+#include "platform/glib_ptr.h"
 #include "render/semantics.h"
 
 namespace brisk::atspi {

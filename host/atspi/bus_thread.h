@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "host/atspi/glib_ptr.h"
+#include "platform/glib_ptr.h"
 
 namespace brisk::atspi {
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/linux/session_bus_address.h"
+#include "platform/glib_ptr.h"
 
 namespace brisk {
 namespace {
@@ -18,24 +19,14 @@ constexpr const char* kAppearanceNamespace = "org.freedesktop.appearance";
 constexpr const char* kColorSchemeKey = "color-scheme";
 constexpr guint32 kPreferDark = 1;
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct VariantUnref {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
 using Callback = std::function<void(Brightness)>;
 
-Variant callSettings(GDBusConnection* bus, const char* method, std::chrono::milliseconds timeout,
-                     GCancellable* cancellable, GError** error) {
-  return Variant(g_dbus_connection_call_sync(bus, kPortalService, kPortalPath, kSettingsInterface, method,
-                                             g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
-                                             nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                             static_cast<gint>(timeout.count()), cancellable, error));
+GVariantPtr callSettings(GDBusConnection* bus, const char* method, std::chrono::milliseconds timeout,
+                         GCancellable* cancellable, GError** error) {
+  return GVariantPtr(g_dbus_connection_call_sync(bus, kPortalService, kPortalPath, kSettingsInterface, method,
+                                                 g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
+                                                 nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                 static_cast<gint>(timeout.count()), cancellable, error));
 }
 
 void reportUnexpected(const char* what, GVariant* value) {
@@ -45,7 +36,7 @@ void reportUnexpected(const char* what, GVariant* value) {
 
 // Read, the older method, wraps the value in one more variant than ReadOne and SettingChanged do.
 std::optional<Brightness> brightnessFromValue(GVariant* wrapped) {
-  Variant value(g_variant_ref(wrapped));
+  GVariantPtr value(g_variant_ref(wrapped));
   while (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
     value.reset(g_variant_get_variant(value.get()));
   if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32)) {
@@ -60,7 +51,7 @@ std::optional<Brightness> brightnessFromReply(GVariant* reply) {
     reportUnexpected("a variant", reply);
     return std::nullopt;
   }
-  Variant value(g_variant_get_child_value(reply, 0));
+  GVariantPtr value(g_variant_get_child_value(reply, 0));
   return brightnessFromValue(value.get());
 }
 
@@ -71,7 +62,7 @@ void settingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, 
   const gchar* key = nullptr;
   GVariant* rawValue = nullptr;
   g_variant_get(parameters, "(&s&sv)", &settingsNamespace, &key, &rawValue);
-  Variant value(rawValue);
+  GVariantPtr value(rawValue);
   if (g_strcmp0(settingsNamespace, kAppearanceNamespace) != 0 || g_strcmp0(key, kColorSchemeKey) != 0) return;
   if (const auto brightness = brightnessFromValue(value.get()))
     (*static_cast<const Callback*>(data))(*brightness);
@@ -108,9 +99,8 @@ void AppearancePortal::listen(const std::function<void(Brightness)>& changed,
   if (!sessionBusAddress()) return;
   g_main_context_push_thread_default(_context);
   GError* rawError = nullptr;
-  std::unique_ptr<GDBusConnection, ObjectUnref> bus(
-      g_bus_get_sync(G_BUS_TYPE_SESSION, _cancellable, &rawError));
-  std::unique_ptr<GError, ErrorFree> error(rawError);
+  GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, _cancellable, &rawError));
+  GErrorPtr error(rawError);
   if (bus) {
     // Subscribed before asking, so that a change between the answer and the subscription is not lost.
     const guint subscription = g_dbus_connection_signal_subscribe(
@@ -118,7 +108,7 @@ void AppearancePortal::listen(const std::function<void(Brightness)>& changed,
         G_DBUS_SIGNAL_FLAGS_NONE, settingChanged, const_cast<Callback*>(&changed), nullptr);
 
     rawError = nullptr;
-    Variant reply = callSettings(bus.get(), "ReadOne", timeout, _cancellable, &rawError);
+    GVariantPtr reply = callSettings(bus.get(), "ReadOne", timeout, _cancellable, &rawError);
     error.reset(rawError);
     if (!reply && g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
       rawError = nullptr;

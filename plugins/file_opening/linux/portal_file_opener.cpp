@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/glib_ptr.h"
 #include "plugins/file_descriptor.h"
 #include "plugins/portal/linux/dbus_string.h"
-#include "plugins/portal/linux/glib_handles.h"
 #include "plugins/portal/linux/portal_error.h"
 #include "plugins/portal/linux/portal_request.h"
 
@@ -45,7 +45,7 @@ OpenOutcome openWithXdgOpen(const std::string& argument) {
   gchar* argv[] = {program.data(), const_cast<gchar*>(argument.c_str()), nullptr};
   GError* error = nullptr;
   if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error)) {
-    portal::GErrorPtr owned(error);
+    GErrorPtr owned(error);
     throw std::runtime_error("cannot start xdg-open to open " + argument + ": " + owned->message);
   }
   return OpenOutcome::opened;
@@ -61,11 +61,11 @@ OpenOutcome PortalFileOpener::openFile(const std::filesystem::path& file) {
   FileDescriptor fd(::open(absolute.c_str(), O_PATH | O_CLOEXEC));
   if (fd.fd() < 0) throw std::runtime_error("cannot open " + absolute.string() + ": " + std::strerror(errno));
 
-  portal::GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
+  GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
   GError* error = nullptr;
   const gint handle = g_unix_fd_list_append(fds.get(), fd.fd(), &error);
   if (handle < 0) {
-    portal::GErrorPtr owned(error);
+    GErrorPtr owned(error);
     throw std::runtime_error("cannot pass " + absolute.string() + " to the desktop: " + owned->message);
   }
   const portal::PortalCall call{.interfaceName = kOpenUri,
@@ -86,12 +86,12 @@ OpenOutcome PortalFileOpener::openFile(const std::filesystem::path& file) {
 OpenOutcome PortalFileOpener::openUri(std::string_view uri) {
   const std::string text(uri);
   portal::requireDbusString(text, "URI");
-  portal::GCharPtr scheme(g_uri_parse_scheme(text.c_str()));
+  GCharPtr scheme(g_uri_parse_scheme(text.c_str()));
   if (!scheme) throw std::invalid_argument("\"" + text + "\" is not a URI: it has no scheme");
   if (g_ascii_strcasecmp(scheme.get(), "file") == 0) {
     gchar* host = nullptr;
-    portal::GCharPtr path(g_filename_from_uri(text.c_str(), &host, nullptr));
-    const portal::GCharPtr ownedHost(host);
+    GCharPtr path(g_filename_from_uri(text.c_str(), &host, nullptr));
+    const GCharPtr ownedHost(host);
     if (!path) throw std::invalid_argument("\"" + text + "\" is not a local file URI");
     // The path names a file on that host, not here: opening the local file of that name would be wrong.
     if (host != nullptr && g_ascii_strcasecmp(host, "localhost") != 0) {

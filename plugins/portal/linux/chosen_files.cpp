@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/portal/linux/glib_handles.h"
+#include "platform/glib_ptr.h"
 #include "plugins/portal/linux/portal_error.h"
 
 namespace brisk::plugins::portal {

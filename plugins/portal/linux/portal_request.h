@@ -1,11 +1,13 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-#include "plugins/portal/linux/glib_handles.h"
+#include "platform/glib_ptr.h"
 
 namespace brisk::plugins::portal {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "plugins/portal/linux/glib_handles.h"
+#include <gio/gio.h>
+
+#include "platform/glib_ptr.h"
 
 namespace brisk::plugins::portal {
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <gio/gio.h>
+#include <glib-object.h>
 
 #include <memory>
 
-namespace brisk::plugins::portal {
+namespace brisk {
+
+/// Owning handles for GLib's objects: each releases what it holds the way GLib asks for that kind.
 
 struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -22,11 +24,13 @@ struct GFree {
   void operator()(gpointer memory) const { g_free(memory); }
 };
 
+/// A reference to a GObject or any type derived from it (a GDBusConnection, a PangoLayout).
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 using GMainContextPtr = std::unique_ptr<GMainContext, GMainContextUnref>;
+/// A string GLib allocated, such as g_strdup()'s or g_variant_dup_string()'s.
 using GCharPtr = std::unique_ptr<gchar, GFree>;
 
-}  // namespace brisk::plugins::portal
+}  // namespace brisk
