@@ -10,8 +10,6 @@ struct Alignment {
   double y = 0;
 
   static constexpr Alignment center() { return {0, 0}; }
-  static constexpr Alignment topStart() { return {-1, -1}; }
-  static constexpr Alignment bottomEnd() { return {1, 1}; }
   /// Where a box of `inner` size goes inside a box of `outer` size.
   constexpr Point place(Size inner, Size outer) const {
     return {(outer.width - inner.width) * (x + 1) / 2, (outer.height - inner.height) * (y + 1) / 2};

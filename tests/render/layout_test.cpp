@@ -77,7 +77,7 @@ TEST(LayoutTest, ABuildMayReturnAColumnOfItsNamedLocals) {
 
 TEST(LayoutTest, PaddingInsetsItsChild) {
   HeadlessHost host({400, 300});
-  host.viewTree().attach(Align(Alignment::topStart(), Padding({10, 20, 30, 40}, box("b", 50, 50))));
+  host.viewTree().attach(Align(Alignment{-1, -1}, Padding({10, 20, 30, 40}, box("b", 50, 50))));
   host.pump();
   EXPECT_EQ(rectOf(host, "b"), (Rect{10, 20, 50, 50}));
 }
