@@ -1,7 +1,7 @@
 #include "material/page_layout.h"
 
 #include "material/app_locale.h"
-#include "material/page_arrangement.h"
+#include "material/page_layout_node_view.h"
 #include "material/theme.h"
 #include "render/background.h"
 #include "render/text_defaults.h"
@@ -14,14 +14,14 @@ Child PageLayout::build(BuildContext& context) const {
   for (const Child& part : {_options.body, _options.appBar, _options.floatingActionButton}) {
     if (part) children.push_back(part);
   }
-  const PageArrangement::Parts parts{
+  const PageLayoutNodeView::Parts parts{
       .body = static_cast<bool>(_options.body),
       .appBar = static_cast<bool>(_options.appBar),
       .floatingActionButton = static_cast<bool>(_options.floatingActionButton)};
   return Background(
       theme.colorScheme.surface,
       TextDefaults(theme.textStyles.bodyMedium,
-                   PageArrangement(parts, AppLocale::of(context).textDirection, std::move(children))));
+                   PageLayoutNodeView(parts, AppLocale::of(context).textDirection, std::move(children))));
 }
 
 }  // namespace brisk

@@ -3,7 +3,7 @@
 #include "core/one_shot_timer.h"
 #include "core/platform_settings.h"
 #include "material/theme.h"
-#include "material/tooltip_target.h"
+#include "material/tooltip_node_view.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -22,12 +22,12 @@ class TooltipState final : public State<Tooltip> {
                     .size = kMessageSize * textScale,
                     .lineHeight = kMessageLineHeight * textScale,
                     .color = kMessageColor};
-    return TooltipTarget({.message = view().options().message,
-                          .style = std::move(style),
-                          .visible = _visible,
-                          .onHover = [this](bool hovered) { hoverChanged(hovered); },
-                          .onPress = [this](bool pressed) { pressChanged(pressed); }},
-                         view().options().child);
+    return TooltipNodeView({.message = view().options().message,
+                            .style = std::move(style),
+                            .visible = _visible,
+                            .onHover = [this](bool hovered) { hoverChanged(hovered); },
+                            .onPress = [this](bool pressed) { pressChanged(pressed); }},
+                           view().options().child);
   }
 
   void dispose() override {

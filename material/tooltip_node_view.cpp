@@ -1,4 +1,4 @@
-#include "material/tooltip_target.h"
+#include "material/tooltip_node_view.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,13 +19,13 @@ constexpr double kMinHeight = 24;
 constexpr double kGap = 8;
 constexpr double kWindowMargin = 8;
 
-class TooltipTargetNode final : public Node {
+class TooltipNode final : public Node {
  public:
-  explicit TooltipTargetNode(TooltipTarget::Options options) : _options(std::move(options)) {
+  explicit TooltipNode(TooltipNodeView::Options options) : _options(std::move(options)) {
     _opacity = _options.visible ? 1 : 0;
   }
 
-  void configure(TooltipTarget::Options options) {
+  void configure(TooltipNodeView::Options options) {
     const bool looksDifferent = options.message != _options.message || options.style != _options.style;
     const bool visibilityChanged = options.visible != _options.visible;
     _options = std::move(options);
@@ -118,7 +118,7 @@ class TooltipTargetNode final : public Node {
     if (_opacity == target) _ticker.stop();
   }
 
-  TooltipTarget::Options _options;
+  TooltipNodeView::Options _options;
   double _opacity = 0;
   double _fadeFrom = 0;
   TimePoint _fadeStart;
@@ -130,12 +130,12 @@ class TooltipTargetNode final : public Node {
 
 }  // namespace
 
-std::unique_ptr<Node> TooltipTarget::createNode() const {
-  return std::make_unique<TooltipTargetNode>(_options);
+std::unique_ptr<Node> TooltipNodeView::createNode() const {
+  return std::make_unique<TooltipNode>(_options);
 }
 
-void TooltipTarget::updateNode(Node& node) const {
-  static_cast<TooltipTargetNode&>(node).configure(_options);
+void TooltipNodeView::updateNode(Node& node) const {
+  static_cast<TooltipNode&>(node).configure(_options);
 }
 
 }  // namespace brisk

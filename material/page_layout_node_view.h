@@ -5,10 +5,11 @@
 
 namespace brisk {
 
-/// Places the parts of a Material page: the top app bar across the top at its own height, the body in all
-/// the space below it, and the floating action button in the bottom-end corner, kFabMargin from the edges.
-/// Children come in paint order: body, app bar, floating action button; `parts` says which are present.
-class PageArrangement final : public MultiChildNodeView {
+/// The node side of PageLayout, which is the view screens use. Places the parts of a Material page: the
+/// top app bar across the top at its own height, the body in all the space below it, and the floating
+/// action button in the bottom-end corner, kFabMargin from the edges. Children come in paint order: body,
+/// app bar, floating action button; `parts` says which are present.
+class PageLayoutNodeView final : public MultiChildNodeView {
  public:
   /// Distance of the floating action button from the window's edges, logical pixels.
   static constexpr double kFabMargin = 16;
@@ -20,7 +21,7 @@ class PageArrangement final : public MultiChildNodeView {
     bool operator==(const Parts&) const = default;
   };
 
-  PageArrangement(Parts parts, TextDirection direction, std::vector<Child> children)
+  PageLayoutNodeView(Parts parts, TextDirection direction, std::vector<Child> children)
       : MultiChildNodeView(std::move(children)), _parts(parts), _direction(direction) {}
 
   std::unique_ptr<Node> createNode() const override;

@@ -1,16 +1,16 @@
-#include "material/page_arrangement.h"
+#include "material/page_layout_node_view.h"
 
 #include <algorithm>
 
 namespace brisk {
 namespace {
 
-class PageArrangementNode final : public Node {
+class PageLayoutNode final : public Node {
  public:
-  PageArrangementNode(PageArrangement::Parts parts, TextDirection direction)
+  PageLayoutNode(PageLayoutNodeView::Parts parts, TextDirection direction)
       : _parts(parts), _direction(direction) {}
 
-  void configure(PageArrangement::Parts parts, TextDirection direction) {
+  void configure(PageLayoutNodeView::Parts parts, TextDirection direction) {
     if (parts == _parts && direction == _direction) return;
     _parts = parts;
     _direction = direction;
@@ -38,7 +38,7 @@ class PageArrangementNode final : public Node {
     }
     if (fab != nullptr) {
       fab->layout(Constraints::loose(size));
-      const double margin = PageArrangement::kFabMargin;
+      const double margin = PageLayoutNodeView::kFabMargin;
       const double x = _direction == TextDirection::ltr ? size.width - margin - fab->size().width : margin;
       fab->setOffset({x, size.height - margin - fab->size().height});
     }
@@ -46,18 +46,18 @@ class PageArrangementNode final : public Node {
   }
 
  private:
-  PageArrangement::Parts _parts;
+  PageLayoutNodeView::Parts _parts;
   TextDirection _direction;
 };
 
 }  // namespace
 
-std::unique_ptr<Node> PageArrangement::createNode() const {
-  return std::make_unique<PageArrangementNode>(_parts, _direction);
+std::unique_ptr<Node> PageLayoutNodeView::createNode() const {
+  return std::make_unique<PageLayoutNode>(_parts, _direction);
 }
 
-void PageArrangement::updateNode(Node& node) const {
-  static_cast<PageArrangementNode&>(node).configure(_parts, _direction);
+void PageLayoutNodeView::updateNode(Node& node) const {
+  static_cast<PageLayoutNode&>(node).configure(_parts, _direction);
 }
 
 }  // namespace brisk

@@ -3,15 +3,15 @@
 #include <functional>
 #include <string>
 
-#include "render/node_view.h"
 #include "paint/text_style.h"
+#include "render/node_view.h"
 
 namespace brisk {
 
-/// The node side of a tooltip: reports hover and presses on its child without taking them, and paints the
-/// message bubble above the child (or below it when there is no room above), centred on it and kept inside
-/// the window. The bubble fades in and out as `visible` changes.
-class TooltipTarget final : public SingleChildNodeView {
+/// The node side of Tooltip, which is the view screens use. Reports hover and presses on its child without
+/// taking them, and paints the message bubble above the child (or below it when there is no room above),
+/// centred on it and kept inside the window. The bubble fades in and out as `visible` changes.
+class TooltipNodeView final : public SingleChildNodeView {
  public:
   struct Options {
     std::string message{};
@@ -23,7 +23,7 @@ class TooltipTarget final : public SingleChildNodeView {
     std::function<void(bool pressed)> onPress{};
   };
 
-  TooltipTarget(Options options, Child child)
+  TooltipNodeView(Options options, Child child)
       : SingleChildNodeView(std::move(child)), _options(std::move(options)) {}
 
   std::unique_ptr<Node> createNode() const override;
