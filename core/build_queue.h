@@ -41,16 +41,16 @@ class BuildQueue {
   /// Marks the span of one build operation, that of `element`.
   class BuildScope {
    public:
-    BuildScope(BuildQueue& owner, const Element& element) : _owner(owner) {
-      ++_owner._buildDepth, ++_owner._buildCount;
-      if (_owner._buildObserver) _owner._buildObserver(element);
+    BuildScope(BuildQueue& queue, const Element& element) : _queue(queue) {
+      ++_queue._buildDepth, ++_queue._buildCount;
+      if (_queue._buildObserver) _queue._buildObserver(element);
     }
-    ~BuildScope() { --_owner._buildDepth; }
+    ~BuildScope() { --_queue._buildDepth; }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
    private:
-    BuildQueue& _owner;
+    BuildQueue& _queue;
   };
 
   /// What to show in place of a subtree whose build threw; set by the layer that can paint one.

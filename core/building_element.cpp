@@ -30,10 +30,10 @@ void BuildingElement::rebuild() {
   markBuilt();
   Child next;
   try {
-    BuildQueue::BuildScope scope(owner(), *this);
+    BuildQueue::BuildScope scope(buildQueue(), *this);
     next = build();
   } catch (...) {
-    next = reportBuildError(owner(), view(), std::current_exception());
+    next = reportBuildError(buildQueue(), view(), std::current_exception());
   }
   reconcileChild(_child, next);
 }

@@ -16,16 +16,16 @@ namespace brisk {
 
 Element::~Element() = default;
 
-BuildQueue& Element::owner() const {
-  BRISK_ASSERT(_owner != nullptr,
+BuildQueue& Element::buildQueue() const {
+  BRISK_ASSERT(_buildQueue != nullptr,
                "This element is not in the tree. Use the BuildContext only during build().");
-  return *_owner;
+  return *_buildQueue;
 }
 
-void Element::mount(Element* parent, BuildQueue& owner, Child view) {
+void Element::mount(Element* parent, BuildQueue& queue, Child view) {
   _view = std::move(view);
   _parent = parent;
-  _owner = &owner;
+  _buildQueue = &queue;
   _depth = parent ? parent->_depth + 1 : 0;
   didMount();
 }
@@ -34,9 +34,9 @@ void Element::unmount() {
   willUnmount();
   for (InheritedViewElement* provider : _dependencies) provider->removeDependent(*this);
   _dependencies.clear();
-  if (_dirty) _owner->forget(*this);
+  if (_dirty) _buildQueue->forget(*this);
   _dirty = false;
-  _owner = nullptr;
+  _buildQueue = nullptr;
   _parent = nullptr;
 }
 
@@ -48,7 +48,7 @@ void Element::update(Child newView) {
 void Element::scheduleRebuild() {
   if (_dirty || !mounted()) return;
   _dirty = true;
-  _owner->enqueue(*this);
+  _buildQueue->enqueue(*this);
 }
 
 void Element::rebuildIfDirty() {
@@ -60,7 +60,7 @@ void Element::rebuildIfDirty() {
 void Element::markBuilt() {
   if (!_dirty) return;
   _dirty = false;
-  _owner->forget(*this);
+  _buildQueue->forget(*this);
 }
 
 Node* Element::node() const {
@@ -77,7 +77,7 @@ bool Element::canReuse(const View& current, const View& next) {
 
 std::unique_ptr<Element> Element::mountChild(const Child& view) {
   std::unique_ptr<Element> element = view->createElement();
-  element->mount(this, *_owner, view);
+  element->mount(this, *_buildQueue, view);
   return element;
 }
 
@@ -164,7 +164,7 @@ std::string viewTypeName(const View& view) {
   return status == 0 && demangled ? demangled.get() : mangled;
 }
 
-Child reportBuildError(BuildQueue& owner, const View& view, std::exception_ptr error) {
+Child reportBuildError(BuildQueue& queue, const View& view, std::exception_ptr error) {
   std::string what = "an exception that is not a std::exception";
   try {
     std::rethrow_exception(error);
@@ -174,7 +174,7 @@ Child reportBuildError(BuildQueue& owner, const View& view, std::exception_ptr e
   }
   const std::string message = "building " + viewTypeName(view) + " threw: " + what;
   std::fprintf(stderr, "brisk: %s\n", message.c_str());
-  return owner.errorView(message);
+  return queue.errorView(message);
 }
 
 }  // namespace brisk

@@ -26,7 +26,8 @@ class BuildContext {
     return static_cast<const T*>(dependOnExact(typeid(T)));
   }
 
-  virtual BuildQueue& owner() const = 0;
+  /// The build queue of the tree this context is in; it rebuilds dirty elements at each frame.
+  virtual BuildQueue& buildQueue() const = 0;
 
  protected:
   ~BuildContext() = default;
@@ -46,12 +47,12 @@ class Element : public BuildContext {
   const Child& viewHandle() const { return _view; }
   Element* parent() const { return _parent; }
   int depth() const { return _depth; }
-  bool mounted() const { return _owner != nullptr; }
+  bool mounted() const { return _buildQueue != nullptr; }
   bool dirty() const { return _dirty; }
-  BuildQueue& owner() const override;
+  BuildQueue& buildQueue() const override;
 
   /// Enters the tree under `parent` showing `view`, and builds the subtree.
-  void mount(Element* parent, BuildQueue& owner, Child view);
+  void mount(Element* parent, BuildQueue& queue, Child view);
   /// Leaves the tree; the subtree is torn down and states are disposed.
   void unmount();
   /// Takes a new view of the same type and key, and brings the subtree up to date.
@@ -92,14 +93,14 @@ class Element : public BuildContext {
 
   Child _view;
   Element* _parent = nullptr;
-  BuildQueue* _owner = nullptr;
+  BuildQueue* _buildQueue = nullptr;
   int _depth = 0;
   bool _dirty = false;
   std::vector<InheritedViewElement*> _dependencies;
 };
 
 /// Writes the one-line report for a build that threw, and returns what to show in its place.
-Child reportBuildError(BuildQueue& owner, const View& view, std::exception_ptr error);
+Child reportBuildError(BuildQueue& queue, const View& view, std::exception_ptr error);
 
 /// A readable name for a view's type, for messages.
 std::string viewTypeName(const View& view);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <utility>
-
-#include "core/inherited_view.h"
+#include "core/inherited_data.h"
 
 namespace brisk {
 
@@ -18,21 +16,10 @@ struct PlatformSettings {
 };
 
 /// Hands the platform settings down the tree; the host changes them through the view tree.
-class Platform final : public InheritedView {
+/// `Platform::of(context)` gives the settings in effect there, or the defaults.
+class Platform final : public InheritedData<Platform, PlatformSettings> {
  public:
-  Platform(PlatformSettings settings, Child child)
-      : InheritedView(std::move(child)), _settings(std::move(settings)) {}
-
-  /// The settings in effect above `context`; the caller rebuilds when they change.
-  static const PlatformSettings& of(BuildContext& context);
-
-  const PlatformSettings& settings() const { return _settings; }
-  bool differsFrom(const InheritedView& old) const override {
-    return static_cast<const Platform&>(old)._settings != _settings;
-  }
-
- private:
-  PlatformSettings _settings;
+  using InheritedData::InheritedData;
 };
 
 }  // namespace brisk

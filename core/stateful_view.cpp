@@ -12,7 +12,7 @@ void StateBase::scheduleRebuild() {
 }
 
 bool StateBase::ownerIsBuilding() const {
-  return _element->owner().isBuilding();
+  return _element->buildQueue().isBuilding();
 }
 
 std::unique_ptr<Element> StatefulView::createElement() const {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/inherited_view.h"
+#include "core/inherited_data.h"
 
 namespace brisk {
 
@@ -19,20 +19,10 @@ struct LocaleData {
 };
 
 /// Hands the application's locale down the tree. The application shell puts one above its home page.
-class AppLocale final : public InheritedView {
+/// `AppLocale::of(context)` gives the nearest locale data, or en-US, left to right.
+class AppLocale final : public InheritedData<AppLocale, LocaleData> {
  public:
-  AppLocale(LocaleData data, Child child) : InheritedView(std::move(child)), _data(std::move(data)) {}
-
-  /// The nearest locale data above `context`, or en-US, left to right; the caller rebuilds when it changes.
-  static const LocaleData& of(BuildContext& context);
-
-  const LocaleData& data() const { return _data; }
-  bool differsFrom(const InheritedView& old) const override {
-    return static_cast<const AppLocale&>(old)._data != _data;
-  }
-
- private:
-  LocaleData _data;
+  using InheritedData::InheritedData;
 };
 
 }  // namespace brisk

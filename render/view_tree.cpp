@@ -49,7 +49,7 @@ void ViewTree::setCurrent(ViewTree* tree) {
 }
 
 ViewTree& ViewTree::of(BuildContext& context) {
-  auto* tree = dynamic_cast<ViewTree*>(&context.owner());
+  auto* tree = dynamic_cast<ViewTree*>(&context.buildQueue());
   BRISK_ASSERT(tree != nullptr,
                "This element is not in a view tree. Mount views through ViewTree::attach().");
   return *tree;

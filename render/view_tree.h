@@ -45,7 +45,6 @@ class ViewTree : public BuildQueue {
   bool attached() const { return _root != nullptr; }
 
   Scheduler& scheduler() const { return _scheduler; }
-  BuildQueue& buildOwner() { return *this; }
   Element* rootElement() const { return _root.get(); }
   Node* rootNode() const;
 

@@ -118,7 +118,7 @@ TEST(StateTest, AnElementDirtyItselfThatItsParentRebuildsInTheSameFrameBuildsOnc
     h.frame();
     CounterState& counter = stateOf(h.find<Counter>());
     std::map<const Element*, int> builds;
-    h.owner.setBuildObserver([&](const Element& element) { ++builds[&element]; });
+    h.queue.setBuildObserver([&](const Element& element) { ++builds[&element]; });
 
     if (parentFirst) switcher.show(Counter(Probe("b")));
     counter.setState([&] { counter.value = 1; });
@@ -128,7 +128,7 @@ TEST(StateTest, AnElementDirtyItselfThatItsParentRebuildsInTheSameFrameBuildsOnc
     EXPECT_EQ(builds.size(), 3u) << "the switcher, the counter and its probe";
     for (const auto& [element, count] : builds) EXPECT_EQ(count, 1) << viewTypeName(element->view());
     EXPECT_EQ(h.log.count("counter=1"), 1);
-    EXPECT_FALSE(h.owner.hasDirtyElements());
+    EXPECT_FALSE(h.queue.hasDirtyElements());
     h.frame();
     EXPECT_EQ(h.log.count("counter=1"), 1) << "nothing was left over for a later frame";
   }
@@ -175,9 +175,20 @@ TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
   EXPECT_EQ(h.log.entries.size(), 1u) << "equal data rebuilds nobody";
 }
 
+TEST(StateTest, InheritedDataFallsBackWhereNoneIsAboveAndTheNearestWins) {
+  Harness h;
+  h.mount(Switcher());
+  auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
+  switcher.show(Wrapper(SharedReader("alone")));
+  h.frame();
+  switcher.show(Shared(1, Wrapper(Shared(2, SharedReader("inner")))));
+  h.frame();
+  EXPECT_EQ(h.log.entries, (std::vector<std::string>{"alone=-1", "inner=2"}));
+}
+
 TEST(StateTest, ABuildThatThrowsIsReportedAndShownAsAnErrorAndLaterFramesWork) {
   Harness h;
-  h.owner.setErrorViewFactory([](const std::string&) { return Child(Probe("error-box")); });
+  h.queue.setErrorViewFactory([](const std::string&) { return Child(Probe("error-box")); });
   h.mount(Counter());
   CounterState& state = stateOf(h.root.get());
 
@@ -214,6 +225,20 @@ TEST(StateDeathTest, ChangingStateDuringABuildFailsWithAHint) {
   CounterState& state = stateOf(h.root.get());
   state.setState([&] { state.changeStateInBuild = true; });
   EXPECT_DEATH(h.frame(), "during a build");
+}
+
+/// Other inherited data, to compare with Shared by mistake.
+class Other final : public InheritedData<Other, int> {
+ public:
+  using InheritedData::InheritedData;
+};
+
+TEST(StateDeathTest, ComparingInheritedDataOfAnotherTypeFailsWithAHint) {
+  const Shared shared(1, {});
+  const Other other(1, {});
+  EXPECT_FALSE(shared.differsFrom(Shared(1, {})));
+  EXPECT_TRUE(shared.differsFrom(Shared(2, {})));
+  EXPECT_DEATH((void)shared.differsFrom(other), "another kind of view");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "core/build_queue.h"
 #include "core/element.h"
-#include "core/inherited_view.h"
+#include "core/inherited_data.h"
 #include "core/stateful_view.h"
 #include "core/stateless_view.h"
 
@@ -63,14 +63,14 @@ class Chain final : public StatelessView {
   const View* _next;
 };
 
-/// Inherited data: one number.
-class Shared final : public InheritedView {
+/// Inherited data: one number, -1 where none is above.
+class Shared final : public InheritedData<Shared, int> {
  public:
-  Shared(int data, Child child) : InheritedView(std::move(child)), value(data) {}
-  bool differsFrom(const InheritedView& old) const override {
-    return static_cast<const Shared&>(old).value != value;
+  using InheritedData::InheritedData;
+  static const int& fallback() {
+    static const int kNone = -1;
+    return kNone;
   }
-  int value;
 };
 
 /// Records the Shared value it sees.
@@ -78,8 +78,8 @@ class SharedReader final : public StatelessView {
  public:
   constexpr explicit SharedReader(const char* name) : _name(name) {}
   Child build(BuildContext& context) const override {
-    const Shared* shared = context.dependOn<Shared>();
-    if (gLog) gLog->entries.push_back(std::string(_name) + "=" + std::to_string(shared ? shared->value : -1));
+    const int value = Shared::of(context);
+    if (gLog) gLog->entries.push_back(std::string(_name) + "=" + std::to_string(value));
     return {};
   }
 
@@ -90,7 +90,7 @@ class SharedReader final : public StatelessView {
 /// Mounts a root view on a build queue and counts requested frames.
 class Harness {
  public:
-  Harness() : owner([this] { ++framesRequested; }) { gLog = &log; }
+  Harness() : queue([this] { ++framesRequested; }) { gLog = &log; }
   ~Harness() {
     if (root) root->unmount();
     gLog = nullptr;
@@ -98,9 +98,9 @@ class Harness {
 
   void mount(Child view) {
     root = view->createElement();
-    root->mount(nullptr, owner, view);
+    root->mount(nullptr, queue, view);
   }
-  void frame() { owner.buildDirtyElements(); }
+  void frame() { queue.buildDirtyElements(); }
 
   /// The first element below the root whose view is a `V`, depth first.
   template <class V>
@@ -120,7 +120,7 @@ class Harness {
 
   BuildLog log;
   int framesRequested = 0;
-  BuildQueue owner;
+  BuildQueue queue;
   std::unique_ptr<Element> root;
 };
 
