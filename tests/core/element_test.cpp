@@ -2,17 +2,17 @@
 
 #include "test_views.h"
 
-namespace brisk::test {
+namespace brisk::testing {
 namespace {
 
-TEST(ElementTest, ViewsCanBeCompileTimeConstantsThatAHandleRefersToWhenAskedTo) {
+TEST(ElementTest, views_can_be_compile_time_constants_that_a_handle_refers_to_when_asked_to) {
   static constexpr Probe kProbe("constant");
   static_assert(kProbe.key() == Key());
   const Child child = Child::constant(kProbe);
   EXPECT_EQ(child.get(), &kProbe) << "a constant is referred to in place";
 }
 
-TEST(ElementTest, AHandleOwnsItsViewWhetherNamedOrTemporary) {
+TEST(ElementTest, a_handle_owns_its_view_whether_named_or_temporary) {
   const Probe named("named");
   const Child fromName = named;
   ASSERT_TRUE(fromName);
@@ -35,7 +35,7 @@ class LocalLabel final : public StatelessView {
   }
 };
 
-TEST(ElementTest, ABuildMayReturnViewsMadeFromItsNamedLocals) {
+TEST(ElementTest, a_build_may_return_views_made_from_its_named_locals) {
   // Under the address sanitizer (stack_use_after_return.cpp turns that check on) a handle that referred
   // to the local would be reported here; without it, it reads a dead frame.
   Harness h;
@@ -46,7 +46,7 @@ TEST(ElementTest, ABuildMayReturnViewsMadeFromItsNamedLocals) {
   EXPECT_EQ(typeid(shown), typeid(Probe));
 }
 
-TEST(ElementTest, CanUpdateNeedsTheSameTypeAndKey) {
+TEST(ElementTest, can_update_needs_the_same_type_and_key) {
   const Probe plain("a");
   const Probe keyed("a", Key(1));
   const Probe otherKey("a", Key(2));
@@ -58,14 +58,14 @@ TEST(ElementTest, CanUpdateNeedsTheSameTypeAndKey) {
   EXPECT_FALSE(Element::canReuse(plain, wrapper));
 }
 
-TEST(ElementTest, KeysFromEqualNamesAreEqual) {
+TEST(ElementTest, keys_from_equal_names_are_equal) {
   static_assert(Key("row") == Key("row"));
   static_assert(Key("row") != Key("column"));
   static_assert(Key(3) == Key(3));
   static_assert(!Key().present());
 }
 
-TEST(ElementTest, UnmountingTearsDownTheSubtree) {
+TEST(ElementTest, unmounting_tears_down_the_subtree) {
   Harness h;
   // Child(...) spelled out: a view built from a prvalue of its own type would just be that view.
   h.mount(Wrapper(Child(Wrapper(Probe("leaf")))));
@@ -78,4 +78,4 @@ TEST(ElementTest, UnmountingTearsDownTheSubtree) {
 }
 
 }  // namespace
-}  // namespace brisk::test
+}  // namespace brisk::testing

@@ -13,7 +13,7 @@ struct ManualClock {
   Scheduler scheduler{[this] { return now; }};
 };
 
-TEST(SchedulerTest, PostedTasksRunInOrderAndLaterPostsWaitForTheNextTurn) {
+TEST(SchedulerTest, posted_tasks_run_in_order_and_later_posts_wait_for_the_next_turn) {
   ManualClock c;
   std::vector<std::string> ran;
   c.scheduler.post([&] {
@@ -29,7 +29,7 @@ TEST(SchedulerTest, PostedTasksRunInOrderAndLaterPostsWaitForTheNextTurn) {
   EXPECT_FALSE(c.scheduler.runPostedTasks());
 }
 
-TEST(SchedulerTest, TimersFireWhenDueInDeadlineOrderAndCancelledOnesNever) {
+TEST(SchedulerTest, timers_fire_when_due_in_deadline_order_and_cancelled_ones_never) {
   using namespace std::chrono_literals;
   ManualClock c;
   std::vector<int> fired;
@@ -47,7 +47,7 @@ TEST(SchedulerTest, TimersFireWhenDueInDeadlineOrderAndCancelledOnesNever) {
   EXPECT_FALSE(c.scheduler.nextTimerDeadline().has_value()) << "nothing is left to wake up for";
 }
 
-TEST(SchedulerTest, FramesKeepComingOnlyWhileATickerIsRegistered) {
+TEST(SchedulerTest, frames_keep_coming_only_while_a_ticker_is_registered) {
   ManualClock c;
   int ticks = 0;
   Scheduler::TickerId id = 0;

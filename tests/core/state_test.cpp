@@ -4,7 +4,7 @@
 
 #include "test_views.h"
 
-namespace brisk::test {
+namespace brisk::testing {
 namespace {
 
 /// A counter whose state the tests reach through the element.
@@ -58,7 +58,7 @@ std::shared_ptr<StateBase> Switcher::createState() const {
   return std::make_shared<SwitcherState>();
 }
 
-TEST(StateTest, SeveralChangesBeforeAFrameGiveOneRebuildShowingTheirTotal) {
+TEST(StateTest, several_changes_before_a_frame_give_one_rebuild_showing_their_total) {
   Harness h;
   h.mount(Counter());
   CounterState& state = stateOf(h.root.get());
@@ -75,7 +75,7 @@ TEST(StateTest, SeveralChangesBeforeAFrameGiveOneRebuildShowingTheirTotal) {
   EXPECT_EQ(h.log.entries.size(), 1u) << "a frame with nothing dirty builds nothing";
 }
 
-TEST(StateTest, StateSurvivesWhenTheParentRebuildsWithTheSameTypeAndKey) {
+TEST(StateTest, state_survives_when_the_parent_rebuilds_with_the_same_type_and_key) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -92,7 +92,7 @@ TEST(StateTest, StateSurvivesWhenTheParentRebuildsWithTheSameTypeAndKey) {
   EXPECT_EQ(h.log.entries.back(), "b") << "the kept state builds with the new configuration";
 }
 
-TEST(StateTest, ADifferentKeyReplacesTheStateAndDisposesTheOld) {
+TEST(StateTest, a_different_key_replaces_the_state_and_disposes_the_old) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -108,7 +108,7 @@ TEST(StateTest, ADifferentKeyReplacesTheStateAndDisposesTheOld) {
   EXPECT_FALSE(old->mounted());
 }
 
-TEST(StateTest, AnElementDirtyItselfThatItsParentRebuildsInTheSameFrameBuildsOnce) {
+TEST(StateTest, an_element_dirty_itself_that_its_parent_rebuilds_in_the_same_frame_builds_once) {
   for (const bool parentFirst : {true, false}) {
     SCOPED_TRACE(parentFirst ? "parent changed first" : "child changed first");
     Harness h;
@@ -136,7 +136,7 @@ TEST(StateTest, AnElementDirtyItselfThatItsParentRebuildsInTheSameFrameBuildsOnc
 
 constexpr Probe kConstantProbe("constant");
 
-TEST(StateTest, AConstantChildIsNotRebuiltButATemporaryOneIs) {
+TEST(StateTest, a_constant_child_is_not_rebuilt_but_a_temporary_one_is) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -157,7 +157,7 @@ TEST(StateTest, AConstantChildIsNotRebuiltButATemporaryOneIs) {
 constexpr SharedReader kReader("reader");
 constexpr Chain kBystander("bystander", kReader);
 
-TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
+TEST(StateTest, an_inherited_change_rebuilds_exactly_its_dependents) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -175,7 +175,7 @@ TEST(StateTest, AnInheritedChangeRebuildsExactlyItsDependents) {
   EXPECT_EQ(h.log.entries.size(), 1u) << "equal data rebuilds nobody";
 }
 
-TEST(StateTest, InheritedDataFallsBackWhereNoneIsAboveAndTheNearestWins) {
+TEST(StateTest, inherited_data_falls_back_where_none_is_above_and_the_nearest_wins) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -186,18 +186,18 @@ TEST(StateTest, InheritedDataFallsBackWhereNoneIsAboveAndTheNearestWins) {
   EXPECT_EQ(h.log.entries, (std::vector<std::string>{"alone=-1", "inner=2"}));
 }
 
-TEST(StateTest, ABuildThatThrowsIsReportedAndShownAsAnErrorAndLaterFramesWork) {
+TEST(StateTest, a_build_that_throws_is_reported_and_shown_as_an_error_and_later_frames_work) {
   Harness h;
   h.queue.setErrorViewFactory([](const std::string&) { return Child(Probe("error-box")); });
   h.mount(Counter());
   CounterState& state = stateOf(h.root.get());
 
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   state.setState([&] { state.throwOnBuild = true; });
   h.frame();
-  const std::string stderrText = testing::internal::GetCapturedStderr();
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_NE(stderrText.find("brisk::test::(anonymous namespace)::Counter"), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("brisk::testing::(anonymous namespace)::Counter"), std::string::npos) << stderrText;
   EXPECT_NE(stderrText.find("the count is cursed"), std::string::npos) << stderrText;
   EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << "one line per failed build";
   EXPECT_EQ(h.log.count("error-box"), 1);
@@ -207,9 +207,9 @@ TEST(StateTest, ABuildThatThrowsIsReportedAndShownAsAnErrorAndLaterFramesWork) {
   EXPECT_EQ(h.log.entries.back(), "counter=7");
 }
 
-using StateDeathTest = testing::Test;
+using StateDeathTest = ::testing::Test;
 
-TEST(StateDeathTest, ChangingADisposedStateFailsWithAHint) {
+TEST(StateDeathTest, changing_a_disposed_state_fails_with_a_hint) {
   std::shared_ptr<StateBase> kept;
   {
     Harness h;
@@ -219,7 +219,7 @@ TEST(StateDeathTest, ChangingADisposedStateFailsWithAHint) {
   EXPECT_DEATH(kept->setState([] {}), "left the tree. Check mounted\\(\\) first");
 }
 
-TEST(StateDeathTest, ChangingStateDuringABuildFailsWithAHint) {
+TEST(StateDeathTest, changing_state_during_a_build_fails_with_a_hint) {
   Harness h;
   h.mount(Counter());
   CounterState& state = stateOf(h.root.get());
@@ -233,7 +233,7 @@ class Other final : public InheritedData<Other, int> {
   using InheritedData::InheritedData;
 };
 
-TEST(StateDeathTest, ComparingInheritedDataOfAnotherTypeFailsWithAHint) {
+TEST(StateDeathTest, comparing_inherited_data_of_another_type_fails_with_a_hint) {
   const Shared shared(1, {});
   const Other other(1, {});
   EXPECT_FALSE(shared.differsFrom(Shared(1, {})));
@@ -242,4 +242,4 @@ TEST(StateDeathTest, ComparingInheritedDataOfAnotherTypeFailsWithAHint) {
 }
 
 }  // namespace
-}  // namespace brisk::test
+}  // namespace brisk::testing

@@ -14,7 +14,7 @@
 #include "core/stateful_view.h"
 #include "core/stateless_view.h"
 
-namespace brisk::test {
+namespace brisk::testing {
 
 /// Counts how often each named view was built.
 struct BuildLog {
@@ -124,4 +124,4 @@ class Harness {
   std::unique_ptr<Element> root;
 };
 
-}  // namespace brisk::test
+}  // namespace brisk::testing

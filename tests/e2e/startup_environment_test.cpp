@@ -422,7 +422,7 @@ class StartupEnvironmentTest : public ::testing::TestWithParam<StartupCase> {
   std::unique_ptr<XConnection> _x;
 };
 
-TEST_P(StartupEnvironmentTest, endsAsExpectedAndLeavesNothingRunning) {
+TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
   const StartupCase& c = GetParam();
   SCOPED_TRACE(std::string("stdin ") + streamName(c.in) + ", stdout " + streamName(c.out) + ", stderr " +
                streamName(c.err));

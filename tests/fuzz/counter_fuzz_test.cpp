@@ -177,7 +177,7 @@ class CounterFuzz {
   std::int64_t _taps = 0;
 };
 
-TEST(CounterFuzz, aSeededStreamOfRandomInputCountsEveryTapAndNothingElse) {
+TEST(CounterFuzz, a_seeded_stream_of_random_input_counts_every_tap_and_nothing_else) {
   const std::uint64_t seed = environmentNumber("BRISK_FUZZ_SEED", kDefaultSeed);
   const auto events = static_cast<long>(environmentNumber("BRISK_FUZZ_EVENTS", kDefaultEvents));
   std::printf("fuzz seed %llu, %ld events (repeat with BRISK_FUZZ_SEED=%llu BRISK_FUZZ_EVENTS=%ld)\n",

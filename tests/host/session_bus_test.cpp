@@ -73,7 +73,7 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };
 
-TEST(SessionBus, aBusThatAnswersIsKept) {
+TEST(SessionBus, a_bus_that_answers_is_kept) {
   const testing::SessionBus bus;
   EXPECT_TRUE(sessionBusAnswers(bus.address(), 60s));
   ScopedEnvironment environment;
@@ -82,7 +82,7 @@ TEST(SessionBus, aBusThatAnswersIsKept) {
   EXPECT_EQ(sessionBusAddress(), bus.address());
 }
 
-TEST(SessionBus, aBusThatNeverAnswersIsGivenUpAtTheBound) {
+TEST(SessionBus, a_bus_that_never_answers_is_given_up_at_the_bound) {
   const SilentSocket silent;
   // The bound is all that ends the wait: without it this would never return.
   EXPECT_FALSE(sessionBusAnswers(silent.address(), 200ms));
@@ -93,7 +93,7 @@ TEST(SessionBus, aBusThatNeverAnswersIsGivenUpAtTheBound) {
   EXPECT_EQ(sessionBusAddress(), std::nullopt);
 }
 
-TEST(SessionBus, withNoBusOrOneToAutolaunchNothingIsLeftToTryIt) {
+TEST(SessionBus, with_no_bus_or_one_to_autolaunch_nothing_is_left_to_try_it) {
   const std::string emptyRuntimeDir = ::testing::TempDir() + "no-bus-runtime";
   std::filesystem::create_directories(emptyRuntimeDir);
   for (const std::optional<std::string>& address :

@@ -243,7 +243,7 @@ TEST(XftDpi, becomes_a_pixel_ratio_in_quarter_steps) {
   }
 }
 
-TEST(VideoDriver, onlyDriversThatShowWindowsAreTaken) {
+TEST(VideoDriver, only_drivers_that_show_windows_are_taken) {
   for (const char* shown : {"x11", "wayland", "cocoa", "KMSDRM"})
     EXPECT_TRUE(videoDriverShowsWindows(shown)) << shown;
   for (const char* unseen : {"offscreen", "dummy", "evdev", "Offscreen", ""})

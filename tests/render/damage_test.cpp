@@ -21,7 +21,7 @@ struct RegionCase {
   std::vector<Rect> expected;
 };
 
-TEST(DamageRegion, keepsApartWhatIsApartAndMergesWhatOverlaps) {
+TEST(DamageRegion, keeps_apart_what_is_apart_and_merges_what_overlaps) {
   const std::vector<RegionCase> cases{
       {"apart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, {{0, 0, 10, 10}, {50, 50, 10, 10}}},
       {"touching edges do not overlap", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 10, 10}, {10, 0, 10, 10}}},
@@ -39,7 +39,7 @@ TEST(DamageRegion, keepsApartWhatIsApartAndMergesWhatOverlaps) {
   }
 }
 
-TEST(DamageRegion, beyondTheLimitMergesTheClosestPairAndStillCoversEverything) {
+TEST(DamageRegion, beyond_the_limit_merges_the_closest_pair_and_still_covers_everything) {
   DamageRegion region;
   Rect all;
   // Nine squares in a row, the last two close together.
@@ -53,7 +53,7 @@ TEST(DamageRegion, beyondTheLimitMergesTheClosestPairAndStillCoversEverything) {
   EXPECT_EQ(region.rects().back(), (Rect{700, 0, 22, 10})) << "the two closest merged";
 }
 
-TEST(DamageRegion, snappingRoundsOutToDevicePixelsWithinTheWindow) {
+TEST(DamageRegion, snapping_rounds_out_to_device_pixels_within_the_window) {
   DamageRegion region;
   region.add({0.3, 0.3, 10, 10});
   region.add({395.2, 10, 20, 10});
@@ -89,7 +89,7 @@ std::shared_ptr<StateBase> TwoSquares::createState() const {
 
 class RegionRepaintTest : public testing::TestWithParam<double> {};
 
-TEST_P(RegionRepaintTest, twoSeparatedChangesRepaintTwoRectanglesAndNothingBetween) {
+TEST_P(RegionRepaintTest, two_separated_changes_repaint_two_rectangles_and_nothing_between) {
   const double ratio = GetParam();
   HeadlessHost host({400, 300}, ratio);
   host.viewTree().attach(TwoSquares());

@@ -46,21 +46,21 @@ class InputFixture : public testing::Test {
 
 using Log = std::vector<std::string>;
 
-TEST_F(InputFixture, ATapActivatesOnReleaseInsideItsTarget) {
+TEST_F(InputFixture, a_tap_activates_on_release_inside_its_target) {
   host.pointerDown({50, 25});
   EXPECT_EQ(log, (Log{"first start"})) << "nothing activates on the way down";
   host.pointerUp({60, 30});
   EXPECT_EQ(log, (Log{"first start", "first end", "first tap"}));
 }
 
-TEST_F(InputFixture, DraggingOutBeforeReleaseCancelsTheTap) {
+TEST_F(InputFixture, dragging_out_before_release_cancels_the_tap) {
   host.pointerDown({50, 25});
   host.pointerMove({50, 75});  // now over the second button
   host.pointerUp({50, 75});
   EXPECT_EQ(log, (Log{"first start", "first end"})) << "neither button is tapped";
 }
 
-TEST_F(InputFixture, ALongPressIsItsOwnGestureAndNoTap) {
+TEST_F(InputFixture, a_long_press_is_its_own_gesture_and_no_tap) {
   host.pointerDown({50, 25});
   host.advance(kLongPressTimeout - 10ms);
   EXPECT_EQ(log, (Log{"first start"}));
@@ -70,14 +70,14 @@ TEST_F(InputFixture, ALongPressIsItsOwnGestureAndNoTap) {
   EXPECT_EQ(log, (Log{"first start", "first long", "first end", "first long end"}));
 }
 
-TEST_F(InputFixture, HoverEntersAndExitsAsThePointerMoves) {
+TEST_F(InputFixture, hover_enters_and_exits_as_the_pointer_moves) {
   host.hover({50, 25});
   host.hover({50, 75});
   host.leave();
   EXPECT_EQ(hoverLog, (Log{"first enter", "first exit", "second enter", "second exit"}));
 }
 
-TEST_F(InputFixture, TabMovesFocusAndEnterOrSpaceActivatesTheFocusedControl) {
+TEST_F(InputFixture, tab_moves_focus_and_enter_or_space_activates_the_focused_control) {
   host.key(KeyCode::enter);
   EXPECT_TRUE(log.empty()) << "with nothing focused, Enter does nothing";
 
@@ -92,7 +92,7 @@ TEST_F(InputFixture, TabMovesFocusAndEnterOrSpaceActivatesTheFocusedControl) {
   EXPECT_EQ(host.viewTree().focusedNode()->semanticLabel(), "second") << "focus wraps around";
 }
 
-TEST_F(InputFixture, NoTimerIsLeftBehindOnceAPressEnds) {
+TEST_F(InputFixture, no_timer_is_left_behind_once_a_press_ends) {
   host.tap({50, 25});
   EXPECT_FALSE(host.scheduler().nextTimerDeadline().has_value());
 }

@@ -24,14 +24,14 @@ Rect rectOf(HeadlessHost& host, const char* name) {
   return testing::windowRect(*testing::findNode(host.viewTree().rootNode(), name));
 }
 
-TEST(LayoutTest, CenterPlacesItsChildInTheMiddle) {
+TEST(LayoutTest, center_places_its_child_in_the_middle) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(Center(box("b", 100, 50)));
   host.pump();
   EXPECT_EQ(rectOf(host, "b"), (Rect{150, 125, 100, 50}));
 }
 
-TEST(LayoutTest, AColumnStacksChildrenWithoutGapsAndCentresThemAcross) {
+TEST(LayoutTest, a_column_stacks_children_without_gaps_and_centres_them_across) {
   struct Case {
     MainAxisAlignment main;
     MainAxisSize mainSize;
@@ -67,7 +67,7 @@ class NamedParts final : public StatelessView {
   }
 };
 
-TEST(LayoutTest, ABuildMayReturnAColumnOfItsNamedLocals) {
+TEST(LayoutTest, a_build_may_return_a_column_of_its_named_locals) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(NamedParts());
   host.pump();
@@ -75,14 +75,14 @@ TEST(LayoutTest, ABuildMayReturnAColumnOfItsNamedLocals) {
   EXPECT_EQ(rectOf(host, "after"), (Rect{175, 165, 50, 20}));
 }
 
-TEST(LayoutTest, PaddingInsetsItsChild) {
+TEST(LayoutTest, padding_insets_its_child) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(Align(Alignment{-1, -1}, Padding({10, 20, 30, 40}, box("b", 50, 50))));
   host.pump();
   EXPECT_EQ(rectOf(host, "b"), (Rect{10, 20, 50, 50}));
 }
 
-TEST(LayoutTest, AStackPlacesPositionedChildrenByTheirEdgesAndFollowsResizes) {
+TEST(LayoutTest, a_stack_places_positioned_children_by_their_edges_and_follows_resizes) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(
       Stack({box("under", 10, 10), Pinned({.right = 16, .bottom = 16}, box("corner", 56, 56))}));

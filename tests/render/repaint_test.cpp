@@ -23,7 +23,7 @@ Rect snapped(const Rect& r, double ratio) {
 
 class RepaintTest : public ::testing::TestWithParam<double> {};
 
-TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
+TEST_P(RepaintTest, changing_one_text_repaints_only_that_texts_area) {
   const double ratio = GetParam();
   HeadlessHost host({400, 300}, ratio);
   host.viewTree().attach(examples::PlainCounter());
@@ -52,7 +52,7 @@ TEST_P(RepaintTest, ChangingOneTextRepaintsOnlyThatTextsArea) {
   EXPECT_GT(changed, 0) << "the new digit is painted";
 }
 
-TEST_P(RepaintTest, AFrameWithNothingChangedPaintsNothing) {
+TEST_P(RepaintTest, a_frame_with_nothing_changed_paints_nothing) {
   HeadlessHost host({400, 300}, GetParam());
   host.viewTree().attach(examples::PlainCounter());
   host.pump();

@@ -15,7 +15,7 @@
 namespace brisk {
 namespace {
 
-TEST(RunAppTest, RunAppReturnsAtOnceAndTheLoopAttachesThenPaints) {
+TEST(RunAppTest, run_app_returns_at_once_and_the_loop_attaches_then_paints) {
   HeadlessHost host({400, 300});
   static constexpr examples::PlainCounter kApp;
   runApplication(kApp);
@@ -55,7 +55,7 @@ std::shared_ptr<StateBase> Holder::createState() const {
   return std::make_shared<HolderState>();
 }
 
-TEST(RunAppTest, ABuildThatThrowsPaintsTheErrorBoxAndLaterFramesStillWork) {
+TEST(RunAppTest, a_build_that_throws_paints_the_error_box_and_later_frames_still_work) {
   HeadlessHost host({400, 300});
   gFail = true;
   ::testing::internal::CaptureStderr();

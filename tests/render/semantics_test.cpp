@@ -72,7 +72,7 @@ const SemanticsNode* named(const SemanticsSnapshot& tree, const std::string& nam
   return nullptr;
 }
 
-TEST(SemanticsTree, RolesNamesAndStatesFollowTheNodesInReadingOrder) {
+TEST(SemanticsTree, roles_names_and_states_follow_the_nodes_in_reading_order) {
   HeadlessHost host({400, 300});
   host.viewTree().setTitle("Window");
   host.viewTree().attach(Column(
@@ -123,7 +123,7 @@ TEST(SemanticsTree, RolesNamesAndStatesFollowTheNodesInReadingOrder) {
   }
 }
 
-TEST(SemanticsTree, SiblingsComeTopToBottomWhateverTheirPaintOrder) {
+TEST(SemanticsTree, siblings_come_top_to_bottom_whatever_their_paint_order) {
   HeadlessHost host({400, 300});
   // An overlay painted after the page, above it on screen, as an app bar is.
   host.viewTree().attach(Stack(
@@ -157,14 +157,14 @@ class SemanticsEvents : public testing::Test {
   HeadlessHost host{{400, 300}};
 };
 
-TEST_F(SemanticsEvents, ATextChangeIsANameChangeOfTheSameNode) {
+TEST_F(SemanticsEvents, a_text_change_is_a_name_change_of_the_same_node) {
   const SemanticsId count = idOf("0");
   EXPECT_EQ(after([](Screen& s) { s.count = "1"; }),
             (std::vector<SemanticsEvent>{{.kind = Kind::nameChanged, .node = count, .oldName = "0"}}));
   EXPECT_EQ(host.semantics().find(count)->name, "1");
 }
 
-TEST_F(SemanticsEvents, ChildrenThatComeAndGoAreReportedWithTheirPlace) {
+TEST_F(SemanticsEvents, children_that_come_and_go_are_reported_with_their_place) {
   const std::vector<SemanticsEvent> added = after([](Screen& s) { s.extraLine = true; });
   const SemanticsId extra = idOf("Extra");
   const SemanticsId window = host.semantics().root().id;
@@ -182,7 +182,7 @@ TEST_F(SemanticsEvents, ChildrenThatComeAndGoAreReportedWithTheirPlace) {
   EXPECT_EQ(named(host.semantics(), "Extra"), nullptr);
 }
 
-TEST_F(SemanticsEvents, FocusMovingIsAStateChangeAndAFocusEvent) {
+TEST_F(SemanticsEvents, focus_moving_is_a_state_change_and_a_focus_event) {
   const SemanticsId button = idOf("Go");
   host.key(KeyCode::tab);
   EXPECT_EQ(host.takeSemanticsEvents(),
@@ -192,7 +192,7 @@ TEST_F(SemanticsEvents, FocusMovingIsAStateChangeAndAFocusEvent) {
   EXPECT_TRUE(host.semantics().find(button)->focused);
 }
 
-TEST_F(SemanticsEvents, DisablingAButtonIsAStateChange) {
+TEST_F(SemanticsEvents, disabling_a_button_is_a_state_change) {
   const SemanticsId button = idOf("Go");
   EXPECT_EQ(
       after([](Screen& s) { s.buttonEnabled = false; }),
@@ -200,14 +200,14 @@ TEST_F(SemanticsEvents, DisablingAButtonIsAStateChange) {
           {.kind = Kind::stateChanged, .node = button, .state = SemanticState::enabled, .value = false}}));
 }
 
-TEST_F(SemanticsEvents, FramesThatChangeNothingOnItReportNothing) {
+TEST_F(SemanticsEvents, frames_that_change_nothing_on_it_report_nothing) {
   host.hover({50, 70});  // over the button: a hover repaints but changes no semantics
   host.pointerDown({500, 500});
   host.pointerUp({500, 500});
   EXPECT_TRUE(host.takeSemanticsEvents().empty());
 }
 
-TEST_F(SemanticsEvents, APressActionRunsTheTapOnceAndOnlyForNodesThatOfferIt) {
+TEST_F(SemanticsEvents, a_press_action_runs_the_tap_once_and_only_for_nodes_that_offer_it) {
   const SemanticsId button = idOf("Go");
   EXPECT_TRUE(host.viewTree().performAction(button, SemanticAction::press));
   EXPECT_EQ(state().taps, 1);
@@ -218,14 +218,14 @@ TEST_F(SemanticsEvents, APressActionRunsTheTapOnceAndOnlyForNodesThatOfferIt) {
   EXPECT_EQ(state().taps, 1);
 }
 
-TEST_F(SemanticsEvents, FocusCanBeGivenToFocusableNodesOnly) {
+TEST_F(SemanticsEvents, focus_can_be_given_to_focusable_nodes_only) {
   EXPECT_FALSE(host.viewTree().focusNode(idOf("Count")));
   EXPECT_TRUE(host.viewTree().focusNode(idOf("Go")));
   host.pump();
   EXPECT_TRUE(named(host.semantics(), "Go")->focused);
 }
 
-TEST(SemanticsTree, OffByDefaultAndGoneWhenSwitchedOff) {
+TEST(SemanticsTree, off_by_default_and_gone_when_switched_off) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(label("text"));
   host.pump();
