@@ -26,7 +26,7 @@ Generated generate(const std::filesystem::path& manifest) {
   const auto source = directory.path() / "generated" / "plugin_registrant.cpp";
   testing::ChildProcess generator(
       {BRISK_REGISTRANT_GENERATOR, manifest.string(), BRISK_SOURCE_DIR "/plugins", source.string()}, {},
-      testing::ErrorOutput::withStandardOutput);
+      {.error = testing::Stream::withStandardOutput});
   // Only a safety net: the generator reads one small file.
   const std::optional<int> exitStatus = generator.waitForExit(std::chrono::minutes(2));
   Generated generated{exitStatus.value_or(-1), generator.standardOutput(), ""};

@@ -44,6 +44,12 @@ void appendAvailable(int fd, std::string& text) {
   while ((count = read(fd, buffer.data(), buffer.size())) > 0) text.append(buffer.data(), count);
 }
 
+/// What a standard stream of the child becomes: a copy of `fd`, or nothing at all.
+struct StreamSource {
+  int fd = -1;
+  bool close = false;
+};
+
 struct Pipe {
   int read = -1;
   int write = -1;
@@ -68,17 +74,53 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<Environ
     : ChildProcess(std::vector<std::string>{program}, environment) {}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<EnvironmentChange>& environment, ErrorOutput errorOutput) {
+                           const std::vector<EnvironmentChange>& environment, ChildOptions options)
+    : _ownProcessGroup(options.ownProcessGroup) {
   const std::string& program = argv.at(0);
+  if (options.input == Stream::captured || options.input == Stream::withStandardOutput ||
+      options.output == Stream::withStandardOutput ||
+      (options.error == Stream::withStandardOutput && options.output != Stream::captured))
+    throw std::invalid_argument("no such routing of a standard stream");
   // Everything the child needs is made before the fork: between fork and exec only async-signal-safe
   // calls are allowed, as another thread may hold the allocator's lock.
   std::vector<std::string> entries = changedEnvironment(environment);
   std::vector<char*> envp = pointers(entries);
   std::vector<std::string> arguments = argv;
   std::vector<char*> argp = pointers(arguments);
-  Pipe out;
+  std::optional<Pipe> out;
   std::optional<Pipe> err;
-  if (errorOutput == ErrorOutput::captured) err.emplace();
+  // Descriptors the parent closes once the child has its copies.
+  std::vector<int> lent;
+  const std::array<Stream, 3> streams{options.input, options.output, options.error};
+  std::array<StreamSource, 3> sources;
+  for (int target = 0; target < 3; ++target) {
+    switch (streams[target]) {
+      case Stream::captured:
+        (target == STDOUT_FILENO ? out : err).emplace();
+        sources[target].fd = (target == STDOUT_FILENO ? out : err)->write;
+        break;
+      case Stream::withStandardOutput:  // standard error: set below, once standard output has its pipe
+      case Stream::inherited:
+        break;
+      case Stream::closed:
+        sources[target].close = true;
+        break;
+      case Stream::full:
+        sources[target].fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (sources[target].fd < 0)
+          throw std::runtime_error(std::string("/dev/full: ") + std::strerror(errno));
+        lent.push_back(sources[target].fd);
+        break;
+      case Stream::brokenPipe: {
+        Pipe broken;
+        broken.closeRead();  // the reader is gone before the child writes anything
+        sources[target].fd = broken.write;
+        lent.push_back(broken.write);
+        break;
+      }
+    }
+  }
+  if (options.error == Stream::withStandardOutput) sources[STDERR_FILENO].fd = out->write;
   Pipe execStatus;  // carries errno when exec fails; closed unread by a successful exec
   const pid_t parent = getpid();
 
@@ -88,19 +130,26 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     // A test that crashes or is killed by CTest's timeout cannot run its destructors: the child goes with
     // it. Checked after the call, as the parent may have gone before it.
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
-    dup2(out.write, STDOUT_FILENO);
-    if (errorOutput == ErrorOutput::captured) dup2(err->write, STDERR_FILENO);
-    if (errorOutput == ErrorOutput::withStandardOutput) dup2(out.write, STDERR_FILENO);
+    if (options.ownProcessGroup) setpgid(0, 0);
+    // Every copy before any close: a source never has a standard stream's number while the test's own
+    // streams are open.
+    for (int target = 0; target < 3; ++target) {
+      if (sources[target].fd >= 0) dup2(sources[target].fd, target);
+    }
+    for (int target = 0; target < 3; ++target) {
+      if (sources[target].close) close(target);
+    }
     execvpe(argp[0], argp.data(), envp.data());
     const int error = errno;
     (void)!write(execStatus.write, &error, sizeof error);
     _exit(127);
   }
   const int forkError = errno;
-  out.closeWrite();
+  for (const int fd : lent) close(fd);
+  if (out) out->closeWrite();
   if (err) err->closeWrite();
   execStatus.closeWrite();
-  _stdoutFd = out.read;
+  _stdoutFd = out ? out->read : -1;
   _stderrFd = err ? err->read : -1;
   if (_pid < 0) {
     execStatus.closeRead();
@@ -121,7 +170,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     throw std::runtime_error("could not start " + program + ": " + std::strerror(execError));
   }
   // Read without blocking, so that polling for output never stalls a bounded wait.
-  fcntl(_stdoutFd, F_SETFL, O_NONBLOCK);
+  if (_stdoutFd >= 0) fcntl(_stdoutFd, F_SETFL, O_NONBLOCK);
   if (_stderrFd >= 0) fcntl(_stderrFd, F_SETFL, O_NONBLOCK);
 }
 
@@ -133,9 +182,10 @@ ChildProcess::~ChildProcess() {
 
 int ChildProcess::stop(std::chrono::milliseconds grace) {
   if (isRunning()) {
-    kill(_pid, SIGTERM);
+    const pid_t target = _ownProcessGroup ? -_pid : _pid;
+    kill(target, SIGTERM);
     if (!waitForExit(grace)) {
-      kill(_pid, SIGKILL);
+      kill(target, SIGKILL);
       int status = 0;
       waitpid(_pid, &status, 0);
       _exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -16,28 +16,46 @@ namespace brisk::testing {
 /// empty (std::nullopt).
 using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
 
-/// Where a child's standard error goes.
-enum class ErrorOutput {
-  /// Into a pipe of its own, read with standardError().
+/// Where one of a child's standard streams goes.
+enum class Stream {
+  /// Standard output or error: into a pipe of its own, read with standardOutput() or standardError().
   captured,
-  /// Into the same pipe as standard output, in the order written.
+  /// Standard error only: into the same pipe as standard output, in the order written.
   withStandardOutput,
-  /// Into the test's own standard error, for servers that log for as long as they run and whose log nobody
+  /// The test's own: standard input, and servers that log for as long as they run and whose log nobody
   /// reads unless something fails.
   inherited,
+  /// No descriptor at all, so that the next file the child opens takes its number.
+  closed,
+  /// /dev/full, where every write fails with ENOSPC.
+  full,
+  /// A pipe whose reading end is closed before the child starts: writes fail with EPIPE, or raise SIGPIPE.
+  brokenPipe,
+};
+
+/// How a child starts, beyond its arguments and environment.
+struct ChildOptions {
+  Stream input = Stream::inherited;
+  Stream output = Stream::captured;
+  Stream error = Stream::captured;
+  /// A process group of its own, which stop() signals whole: helpers the child started go with it even
+  /// when it ignores SIGTERM or has no chance to pass it on.
+  bool ownProcessGroup = false;
 };
 
 /// A child process with its output captured through pipes. It cannot outlive the test: it gets SIGTERM
 /// when the thread that started it ends, even by a crash or a kill (PR_SET_PDEATHSIG), and it is stopped
 /// and reaped when this object goes away. SIGTERM first, so that a program that started helpers of its own
-/// (the accessibility bus launcher and its bus) takes them with it.
+/// (the accessibility bus launcher and its bus) takes them with it; to its whole process group when it has
+/// one of its own.
 class ChildProcess {
  public:
   /// Starts `argv[0]` (a path, or a name looked up on PATH) with this process's environment changed by
-  /// `environment`. Throws std::runtime_error when it cannot be started.
+  /// `environment`. Throws std::runtime_error when it cannot be started, std::invalid_argument when
+  /// `options` route a stream where it cannot go (standard input captured, standard error joining an
+  /// uncaptured standard output).
   explicit ChildProcess(const std::vector<std::string>& argv,
-                        const std::vector<EnvironmentChange>& environment = {},
-                        ErrorOutput errorOutput = ErrorOutput::captured);
+                        const std::vector<EnvironmentChange>& environment = {}, ChildOptions options = {});
   /// The same without arguments.
   ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment);
   ChildProcess(const ChildProcess&) = delete;
@@ -64,7 +82,7 @@ class ChildProcess {
 
   /// What the process wrote to stdout so far (and not yet taken by readLine()).
   const std::string& standardOutput();
-  /// What the process wrote to stderr so far; empty unless stderr is ErrorOutput::captured.
+  /// What the process wrote to stderr so far; empty unless stderr is Stream::captured.
   const std::string& standardError();
 
  private:
@@ -75,6 +93,7 @@ class ChildProcess {
   std::chrono::steady_clock::time_point _startTime;
   int _stdoutFd = -1;
   int _stderrFd = -1;
+  bool _ownProcessGroup = false;
   std::string _stdout;
   std::string _stderr;
 };

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -19,8 +20,17 @@ using ::testing::HasSubstr;
 constexpr auto kSafetyNet = 2min;
 
 ChildProcess shell(const std::string& script, const std::vector<EnvironmentChange>& environment = {},
-                   ErrorOutput errorOutput = ErrorOutput::captured) {
-  return ChildProcess({"/bin/sh", "-c", script}, environment, errorOutput);
+                   ChildOptions options = {}) {
+  return ChildProcess({"/bin/sh", "-c", script}, environment, options);
+}
+
+/// Whether `pid` is a process that has not ended: neither gone nor a zombie.
+bool alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto state = line.find(") ");
+  return state != std::string::npos && line.at(state + 2) != 'Z';
 }
 
 TEST(ChildProcess, a_program_that_cannot_be_started_is_named_in_the_error) {
@@ -39,7 +49,7 @@ TEST(ChildProcess, reads_output_and_errors_apart_or_together_and_the_exit_status
   EXPECT_EQ(apart.standardOutput(), "out\nmore\n");
   EXPECT_EQ(apart.standardError(), "err\n");
 
-  ChildProcess together = shell(script, {}, ErrorOutput::withStandardOutput);
+  ChildProcess together = shell(script, {}, {.error = Stream::withStandardOutput});
   EXPECT_EQ(together.readLine(kSafetyNet), "out");
   EXPECT_EQ(together.readLine(kSafetyNet), "err");
   EXPECT_EQ(together.readLine(kSafetyNet), "more");
@@ -56,6 +66,67 @@ TEST(ChildProcess, starts_with_this_environment_changed_by_the_given_entries) {
   EXPECT_EQ(child.readLine(kSafetyNet), "kept unset added");
   unsetenv("BRISK_TEST_KEPT");
   unsetenv("BRISK_TEST_REMOVED");
+}
+
+// Each script reports on standard error (or, when that is the stream under test, on standard output) what
+// became of the stream it was given.
+TEST(ChildProcess, gives_the_child_the_hostile_standard_streams_asked_for) {
+  struct Case {
+    const char* name;
+    ChildOptions options;
+    const char* script;
+    const char* output;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"stdin closed",
+       {.input = Stream::closed},
+       "[ -e /proc/self/fd/0 ] || echo closed >&2",
+       "",
+       "closed\n"},
+      {"stdout closed",
+       {.output = Stream::closed},
+       "[ -e /proc/self/fd/1 ] || echo closed >&2",
+       "",
+       "closed\n"},
+      {"stdout /dev/full", {.output = Stream::full}, "printf x 2>/dev/null; echo $? >&2", "", "1\n"},
+      // Ignored, SIGPIPE lets the write fail instead of ending the shell.
+      {"stdout a broken pipe",
+       {.output = Stream::brokenPipe},
+       "trap '' PIPE; printf x 2>/dev/null; echo $? >&2",
+       "",
+       "1\n"},
+      {"stderr /dev/full", {.error = Stream::full}, "printf x >&2; echo $?", "1\n", ""},
+      {"stderr inherited, stdout captured", {.error = Stream::inherited}, "echo out", "out\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildProcess child = shell(c.script, {}, c.options);
+    EXPECT_EQ(child.waitForExit(kSafetyNet), 0);
+    EXPECT_EQ(child.standardOutput(), c.output);
+    EXPECT_EQ(child.standardError(), c.error);
+  }
+}
+
+TEST(ChildProcess, refuses_streams_routed_where_they_cannot_go) {
+  EXPECT_THROW(ChildProcess({"true"}, {}, {.input = Stream::captured}), std::invalid_argument);
+  EXPECT_THROW(ChildProcess({"true"}, {}, {.output = Stream::inherited, .error = Stream::withStandardOutput}),
+               std::invalid_argument);
+}
+
+// A program killed outright cannot pass SIGTERM on to what it started; its process group takes all.
+TEST(ChildProcess, in_a_group_of_its_own_stop_ends_what_the_child_started) {
+  ChildProcess child = shell("trap '' TERM; sleep 1000 & echo $!; wait", {}, {.ownProcessGroup = true});
+  const std::optional<std::string> line = child.readLine(kSafetyNet);
+  ASSERT_TRUE(line);
+  const pid_t helper = std::stoi(*line);
+  EXPECT_EQ(getpgid(child.pid()), child.pid());
+  EXPECT_EQ(getpgid(helper), child.pid());
+
+  EXPECT_EQ(child.stop(0ms), 128 + SIGKILL) << "the shell and its helper ignore the request";
+  const auto deadline = std::chrono::steady_clock::now() + kSafetyNet;
+  while (alive(helper) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(alive(helper)) << "the child's helper outlived it";
 }
 
 TEST(ChildProcess, stop_asks_first_and_kills_what_ignores_the_request) {

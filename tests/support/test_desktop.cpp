@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 namespace brisk::testing {
 
@@ -25,13 +26,13 @@ std::string readyLine(ChildProcess& server, const std::string& name) {
 // test's own, where it shows when a test fails.
 XvfbServer::XvfbServer(const std::string& screen)
     : _process({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-               ErrorOutput::inherited),
+               {.error = Stream::inherited}),
       _display(":" + readyLine(_process, "Xvfb")) {}
 
 // Without a bus, SDL's input method support would autolaunch one that outlives the test.
 SessionBus::SessionBus()
     : _process({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, {},
-               ErrorOutput::inherited),
+               {.error = Stream::inherited}),
       _address(readyLine(_process, "dbus-daemon")) {}
 
 void requestWindowClose(const std::string& display, unsigned long windowId) {
@@ -46,6 +47,15 @@ void requestWindowClose(const std::string& display, unsigned long windowId) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(connection, windowId, False, NoEventMask, &event);
   XCloseDisplay(connection);
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 std::string commandOutput(const std::string& command) {

@@ -2,6 +2,8 @@
 
 // A private desktop for window tests: an X server, a session bus, and ways to poke at them.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -39,6 +41,9 @@ class SessionBus {
 
 /// Asks window `windowId` on `display` to close, as a window manager's close button does.
 void requestWindowClose(const std::string& display, unsigned long windowId);
+
+/// Calls `done` every 20 ms until it returns true or `timeout` has passed; returns whether it did.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 /// Runs `command` through the shell and returns what it printed; throws std::runtime_error when it fails.
 std::string commandOutput(const std::string& command);
