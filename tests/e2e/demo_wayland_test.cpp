@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
+#include "tests/support/desktop_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/nested_weston.h"
 #include "tests/support/test_desktop.h"
@@ -26,10 +26,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ChildProcess;
-using testing::commandOutput;
 using testing::EnvironmentChange;
 using testing::NestedWeston;
 using testing::PixelArea;
+using testing::waitUntil;
 using testing::WindowImage;
 
 constexpr auto kStartTimeout = 30s;
@@ -37,42 +37,36 @@ constexpr auto kSettleTimeout = 15s;
 // weston draws the cursor into its output; the pointer rests in the bottom-left corner, below these rows.
 constexpr int kCursorRows = 16;
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
+/// The top-right pixel of the app bar in `output`, found by the bar's bottom edge above the page: its
+/// top may be hidden, or above the output.
+std::optional<Point> appBarTopRight(const WindowImage& output) {
+  constexpr int kBarHeight = 64;
+  for (int y = output.area.y; y + 1 < output.area.y + output.area.height; ++y) {
+    for (int x = output.area.x + output.area.width - 1; x >= output.area.x; --x) {
+      if (output.at(x, y) == testing::kDemoAppBarColor && output.at(x, y + 1) == testing::kDemoPageColor)
+        return Point{static_cast<double>(x), static_cast<double>(y + 1 - kBarHeight)};
+    }
   }
-  return true;
+  return std::nullopt;
 }
 
-class DemoOnWaylandTest : public ::testing::Test {
+class DemoOnWaylandTest : public testing::DesktopTest<> {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<testing::XvfbServer>();
-    bus = std::make_unique<testing::SessionBus>();
-  }
-  static void TearDownTestSuite() {
-    bus.reset();
-    server.reset();
-  }
-
   void TearDown() override {
-    demo.reset();
+    DesktopTest::TearDown();
     weston.reset();
   }
 
   void startWeston(NestedWeston::Options options) {
-    weston = std::make_unique<NestedWeston>(server->display(), options);
-    _x = std::make_unique<testing::XConnection>(server->display());
+    weston = std::make_unique<NestedWeston>(display(), options);
   }
 
   std::vector<EnvironmentChange> session() const {
     const std::string home = ::testing::TempDir() + "e2e-wayland-home";
     std::filesystem::create_directories(home);
     std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
-                                               {"DISPLAY", server->display()},
-                                               {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+                                               {"DISPLAY", display()},
+                                               {"DBUS_SESSION_BUS_ADDRESS", busAddress()},
                                                {"SDL_VIDEODRIVER", std::nullopt},
                                                {"HOME", home},
                                                {"XDG_CONFIG_HOME", std::nullopt}};
@@ -80,7 +74,7 @@ class DemoOnWaylandTest : public ::testing::Test {
     return environment;
   }
 
-  std::optional<WindowImage> shot(PixelArea area) const { return _x->capture(weston->window(), area); }
+  std::optional<WindowImage> shot(PixelArea area) { return x().capture(weston->window(), area); }
 
   /// Starts brisk-demo and waits until `probe` (output pixels) shows the app bar's colour.
   void launch(Point probe = {0, 0}) {
@@ -95,14 +89,10 @@ class DemoOnWaylandTest : public ::testing::Test {
     ASSERT_TRUE(painted) << "no first frame; stderr: " << demo->standardError();
   }
 
-  std::string xdotool(const std::string& arguments) const {
-    return commandOutput("DISPLAY=" + server->display() + " timeout 10 xdotool " + arguments);
-  }
-
   /// Puts the pointer in the bottom-left corner of the output before the program starts, out of the way of
   /// what the tests compare.
   void restPointer() {
-    const auto area = _x->windowArea(weston->window());
+    const auto area = x().windowArea(weston->window());
     ASSERT_TRUE(area);
     xdotool("mousemove --window " + std::to_string(weston->window()) + " 0 " +
             std::to_string(area->height - 1));
@@ -112,7 +102,7 @@ class DemoOnWaylandTest : public ::testing::Test {
   /// the cursor there: weston gives a surface the pointer when it repaints, so a click sent sooner would go
   /// nowhere.
   void movePointer(Point to) {
-    const auto window = _x->windowArea(weston->window());
+    const auto window = x().windowArea(weston->window());
     ASSERT_TRUE(window);
     // Where the arrow is drawn: from its tip, which is at the pointer, down and to the right.
     const int x = static_cast<int>(to.x);
@@ -133,7 +123,7 @@ class DemoOnWaylandTest : public ::testing::Test {
     std::string mismatch = "the output could not be read";
     const bool same = waitUntil(
         [&] {
-          const auto area = _x->windowArea(weston->window());
+          const auto area = x().windowArea(weston->window());
           const std::optional<WindowImage> image = area ? shot(*area) : std::nullopt;
           if (!image) return false;
           std::vector<std::uint32_t> pixels = image->pixels;
@@ -147,11 +137,7 @@ class DemoOnWaylandTest : public ::testing::Test {
     EXPECT_TRUE(same) << mismatch;
   }
 
-  static inline std::unique_ptr<testing::XvfbServer> server;
-  static inline std::unique_ptr<testing::SessionBus> bus;
   std::unique_ptr<NestedWeston> weston;
-  std::unique_ptr<testing::XConnection> _x;
-  std::unique_ptr<ChildProcess> demo;
 };
 
 TEST_F(DemoOnWaylandTest, opens_on_the_compositor_in_the_schemes_colours_looking_like_the_reference_at_zero) {
@@ -165,7 +151,7 @@ TEST_F(DemoOnWaylandTest, opens_on_the_compositor_in_the_schemes_colours_looking
   EXPECT_EQ(output->at(734, 556), testing::kDemoButtonColor);
 
   expectOutputMatches("count_0_800x600_x1");
-  EXPECT_FALSE(_x->findWindow(testing::kDemoTitle)) << "it opened an X11 window in a Wayland session";
+  EXPECT_FALSE(x().findWindow(testing::kDemoTitle)) << "it opened an X11 window in a Wayland session";
 }
 
 TEST_F(DemoOnWaylandTest, three_clicks_on_the_button_show_three) {
@@ -189,28 +175,42 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   // A desktop shell, which leaves decorations to the window, with room around an 800 × 600 window.
   startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
-  // The shell places the window where it likes: find the app bar's top-right corner.
-  std::optional<Point> appBarCorner;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const auto output = shot({0, 0, 1000, 760});
-        if (!output) return false;
-        for (int y = 0; y < 760 && !appBarCorner; ++y) {
-          for (int x = 999; x >= 0; --x) {
-            if (output->at(x, y) == testing::kDemoAppBarColor &&
-                output->at(x, y + 63) == testing::kDemoAppBarColor) {
-              appBarCorner = Point{static_cast<double>(x), static_cast<double>(y)};
-              break;
-            }
-          }
-        }
-        return appBarCorner.has_value();
-      },
-      kStartTimeout))
-      << "the window never showed; stderr: " << demo->standardError();
+  // The app bar's top-right corner on the output, once `placed` holds for it.
+  const auto appBarCorner = [&](const std::function<bool(Point)>& placed) -> std::optional<Point> {
+    std::optional<WindowImage> output;
+    std::optional<Point> corner;
+    if (waitUntil(
+            [&] {
+              output = shot({0, 0, 1000, 760});
+              corner = output ? appBarTopRight(*output) : std::nullopt;
+              return corner && placed(*corner);
+            },
+            kStartTimeout))
+      return corner;
+    const std::string saved = BRISK_BINARY_DIR "/tests/e2e/wayland_desktop_shell_output.png";
+    if (output) output->writePng(saved);
+    ADD_FAILURE() << "the window did not show where expected (the output is in " << saved << ")"
+                  << (x().findWindow(testing::kDemoTitle) ? "; it opened an X11 window instead" : "")
+                  << "; stderr: " << demo->standardError() << "; weston's log:\n"
+                  << weston->log();
+    return std::nullopt;
+  };
+  const std::optional<Point> shown = appBarCorner([](Point) { return true; });
+  ASSERT_TRUE(shown);
+
+  // The shell places a window at random, its title bar at times under the panel: drag it by the page with
+  // the shell's move binding (Super and the left button) so that the app bar starts at a known row.
+  constexpr double kAppBarTop = 200;
+  const Point grip = *shown + Point{-400, 200};
+  movePointer(grip);
+  const Point dropped = grip + Point{0, kAppBarTop - shown->y};
+  xdotool("keydown super mousedown 1 mousemove --window " + std::to_string(weston->window()) + " " +
+          std::to_string(int(dropped.x)) + " " + std::to_string(int(dropped.y)) + " mouseup 1 keyup super");
+  const std::optional<Point> corner = appBarCorner([&](Point at) { return at.y == kAppBarTop; });
+  ASSERT_TRUE(corner);
 
   // The title bar sits right above the content, its close button rightmost.
-  movePointer({appBarCorner->x - 16, appBarCorner->y - 12});
+  movePointer({corner->x - 16, corner->y - 12});
   xdotool("click 1");
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
@@ -229,7 +229,7 @@ TEST_F(DemoOnWaylandTest, with_no_compositor_at_its_name_and_no_x_display_it_say
   std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
                                              {"WAYLAND_DISPLAY", "brisk-nobody-here"},
                                              {"DISPLAY", std::nullopt},
-                                             {"DBUS_SESSION_BUS_ADDRESS", bus->address()}};
+                                             {"DBUS_SESSION_BUS_ADDRESS", busAddress()}};
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
   ASSERT_EQ(demo->waitForExit(20s), 1);
   const std::string& error = demo->standardError();

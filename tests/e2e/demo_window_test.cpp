@@ -9,14 +9,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "paint/surface.h"
 #include "tests/support/child_process.h"
 #include "tests/support/counter_app.h"
+#include "tests/support/desktop_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -26,57 +25,30 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ChildProcess;
-using testing::commandOutput;
 using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
 using testing::kDemoTitle;
 using testing::kDemoWindowSize;
+using testing::waitUntil;
 using testing::WindowImage;
-using testing::XConnection;
 
 constexpr auto kStartTimeout = 30s;
 constexpr auto kSettleTimeout = 15s;
-
-// Polls `done` every 20 ms until it holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 std::string pointText(int x, int y) {
   return std::to_string(x) + " " + std::to_string(y);
 }
 
-class DemoEndToEndTest : public ::testing::Test {
+class DemoEndToEndTest : public testing::DesktopTest<> {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<testing::XvfbServer>();
-    bus = std::make_unique<testing::SessionBus>();
-  }
-  static void TearDownTestSuite() {
-    bus.reset();
-    server.reset();
-  }
-
-  // A killed program's window lingers until the server notices; the next test must not find it.
-  void TearDown() override {
-    demo.reset();
-    EXPECT_TRUE(waitUntil([&] { return !x().findWindow(kDemoTitle); }, 10s))
-        << "the window outlived its process";
-  }
-
   /// The desktop the program runs on, with its preferences kept in a directory of the test's own and a
   /// locale every machine has.
   std::vector<EnvironmentChange> desktop() const {
     const std::string home = ::testing::TempDir() + "e2e-home";
     std::filesystem::create_directories(home);
     return {{"LC_ALL", "C.UTF-8"},
-            {"DISPLAY", server->display()},
-            {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+            {"DISPLAY", display()},
+            {"DBUS_SESSION_BUS_ADDRESS", busAddress()},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
             {"HOME", home},
@@ -97,12 +69,6 @@ class DemoEndToEndTest : public ::testing::Test {
         kStartTimeout);
     EXPECT_TRUE(painted) << "the window never showed its app bar";
     return window;
-  }
-
-  /// Runs xdotool on the private display; gives up after `timeout`.
-  std::string xdotool(const std::string& arguments, std::chrono::seconds timeout = 10s) const {
-    return commandOutput("DISPLAY=" + server->display() + " timeout " + std::to_string(timeout.count()) +
-                         " xdotool " + arguments);
   }
 
   void click(unsigned long window, Point at) const {
@@ -139,18 +105,6 @@ class DemoEndToEndTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) click(window, testing::counterButtonCentre(kDemoWindowSize));
     movePointer(window, testing::counterRestingPoint(kDemoWindowSize));
   }
-
-  XConnection& x() {
-    if (!_x) _x = std::make_unique<XConnection>(server->display());
-    return *_x;
-  }
-
-  static inline std::unique_ptr<testing::XvfbServer> server;
-  static inline std::unique_ptr<testing::SessionBus> bus;
-  std::unique_ptr<ChildProcess> demo;
-
- private:
-  std::unique_ptr<XConnection> _x;
 };
 
 TEST_F(DemoEndToEndTest, opens_a_window_titled_brisk_demo_that_looks_like_the_reference_at_zero) {
@@ -167,7 +121,7 @@ TEST_F(DemoEndToEndTest, three_clicks_on_the_button_show_three) {
 
 TEST_F(DemoEndToEndTest, closing_the_window_ends_the_process_with_status_zero) {
   const unsigned long window = launch(desktop());
-  testing::requestWindowClose(server->display(), window);
+  testing::requestWindowClose(display(), window);
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
 
@@ -178,7 +132,7 @@ TEST_F(DemoEndToEndTest, without_a_home_it_names_the_preferences_plugin_once_and
   expectWindowMatches(window, "count_0_800x600_x1");
 
   // Only once the process has ended is it certain that nothing else reached stdout.
-  testing::requestWindowClose(server->display(), window);
+  testing::requestWindowClose(display(), window);
   ASSERT_TRUE(demo->waitForExit(20s));
   EXPECT_EQ(demo->standardOutput(),
             "`preferences` threw an error: no place for preferences: neither XDG_CONFIG_HOME nor HOME is an "
@@ -194,7 +148,7 @@ TEST_F(DemoEndToEndTest, under_a_german_locale_it_counts_without_separators_and_
   press(window, 3);
   expectWindowMatches(window, "count_3_800x600_x1");
 
-  testing::requestWindowClose(server->display(), window);
+  testing::requestWindowClose(display(), window);
   ASSERT_EQ(demo->waitForExit(20s), 0);
   EXPECT_EQ(demo->standardError(), "") << "scripts/setup generates de_DE.UTF-8";
 }
@@ -206,7 +160,7 @@ TEST_F(DemoEndToEndTest, a_locale_that_is_not_installed_is_named_in_one_line_and
   press(window, 3);
   expectWindowMatches(window, "count_3_800x600_x1");
 
-  testing::requestWindowClose(server->display(), window);
+  testing::requestWindowClose(display(), window);
   ASSERT_EQ(demo->waitForExit(20s), 0);
   EXPECT_EQ(demo->standardError(),
             "brisk: LC_ALL=zz_ZZ.UTF-8 names a locale that is not installed; using the C locale\n");

@@ -12,9 +12,9 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_test.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -25,27 +25,18 @@ using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::commandOutput;
 using testing::EnvironmentChange;
+using testing::waitUntil;
 
 constexpr const char* kLauncher = "/usr/libexec/at-spi-bus-launcher";
 constexpr const char* kClient = BRISK_SOURCE_DIR "/tests/e2e/screen_reader_client.py";
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-class ScreenReaderTest : public ::testing::Test {
- protected:
+class ScreenReaderTest : public testing::DesktopTest<> {
+ public:
   static void SetUpTestSuite() {
     // A home of its own, for the accessibility bus's socket and the program's preferences.
     home = ::testing::TempDir() + "screen-reader-XXXXXX";
     ASSERT_NE(mkdtemp(home.data()), nullptr);
-    server = std::make_unique<testing::XvfbServer>();
-    bus = std::make_unique<testing::SessionBus>();
+    DesktopTest::SetUpTestSuite();
     std::vector<EnvironmentChange> launcherEnvironment = environment();
     // The status lives in the launcher's memory, not in a dconf database that other buses' tests share.
     launcherEnvironment.push_back({"GSETTINGS_BACKEND", "memory"});
@@ -68,21 +59,15 @@ class ScreenReaderTest : public ::testing::Test {
     kill(launcher->pid(), SIGTERM);
     EXPECT_TRUE(launcher->waitForExit(10s).has_value());
     launcher.reset();
-    bus.reset();
-    server.reset();
+    DesktopTest::TearDownTestSuite();
   }
 
+ protected:
   void SetUp() override { demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment()); }
 
-  void TearDown() override {
-    demo.reset();
-    EXPECT_TRUE(waitUntil([&] { return !x().findWindow("Brisk Demo"); }, 10s))
-        << "the window outlived its process";
-  }
-
   static std::vector<EnvironmentChange> environment() {
-    return {{"DISPLAY", server->display()},
-            {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+    return {{"DISPLAY", display()},
+            {"DBUS_SESSION_BUS_ADDRESS", busAddress()},
             {"AT_SPI_BUS_ADDRESS", std::nullopt},
             {"NO_AT_BRIDGE", std::nullopt},
             {"WAYLAND_DISPLAY", std::nullopt},
@@ -94,8 +79,8 @@ class ScreenReaderTest : public ::testing::Test {
 
   /// Runs `command` in the private desktop's environment; returns what it printed, whatever its status.
   static std::string shell(const std::string& command) {
-    return commandOutput("env DISPLAY=" + server->display() + " DBUS_SESSION_BUS_ADDRESS='" + bus->address() +
-                         "' " + command + " 2>&1 || true");
+    return commandOutput("env DISPLAY=" + display() + " DBUS_SESSION_BUS_ADDRESS='" + busAddress() + "' " +
+                         command + " 2>&1 || true");
   }
 
   /// Runs the pyatspi client with `arguments`; gives up after a minute.
@@ -118,23 +103,12 @@ class ScreenReaderTest : public ::testing::Test {
 
   unsigned long window() {
     std::optional<unsigned long> found;
-    EXPECT_TRUE(waitUntil([&] { return (found = x().findWindow("Brisk Demo")).has_value(); }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return (found = x().findWindow(testing::kDemoTitle)).has_value(); }, 30s));
     return found.value_or(0);
   }
 
-  testing::XConnection& x() {
-    if (!_x) _x = std::make_unique<testing::XConnection>(server->display());
-    return *_x;
-  }
-
   static inline std::string home;
-  static inline std::unique_ptr<testing::XvfbServer> server;
-  static inline std::unique_ptr<testing::SessionBus> bus;
   static inline std::unique_ptr<ChildProcess> launcher;
-  std::unique_ptr<ChildProcess> demo;
-
- private:
-  std::unique_ptr<testing::XConnection> _x;
 };
 
 TEST_F(ScreenReaderTest, finds_the_frame_its_texts_and_a_clickable_increment_button) {
@@ -170,8 +144,7 @@ TEST_F(ScreenReaderTest, tab_gives_the_button_focus_and_a_focus_event) {
 
 TEST_F(ScreenReaderTest, the_application_leaves_the_desktop_when_its_window_closes) {
   const unsigned long id = window();
-  const std::string printed =
-      clientWhile("leave", [&] { testing::requestWindowClose(server->display(), id); });
+  const std::string printed = clientWhile("leave", [&] { testing::requestWindowClose(display(), id); });
   EXPECT_EQ(printed, "left\n");
   EXPECT_EQ(demo->waitForExit(20s), 0) << demo->standardError();
 }

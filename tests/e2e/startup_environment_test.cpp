@@ -4,193 +4,69 @@
 // either opens its window and ends with status 0 when asked to close, or says what is wrong in one line
 // and ends with status 1; and nothing it started may outlive it.
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
+#include "tests/support/desktop_test.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
-
-extern char** environ;
 
 namespace brisk {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ChildOptions;
+using testing::ChildProcess;
 using testing::commandOutput;
+using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
 using testing::kDemoButtonColor;
 using testing::kDemoPageColor;
 using testing::kDemoTitle;
 using testing::kDemoWindowSize;
-using testing::XConnection;
+using testing::Stream;
+using testing::waitUntil;
 
 // Generous bounds that only a hung run reaches.
 constexpr auto kBound = 60s;
 // Every program a case starts carries this variable, so that whatever it left running can be found.
 constexpr char kTagVariable[] = "BRISK_STARTUP_TEST_TAG";
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kBound) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-/// Where a standard stream of the program goes.
-enum class Stream {
-  captured,    // a pipe this test reads
-  closed,      // no descriptor at all
-  brokenPipe,  // a pipe whose reading end is already closed
-  full,        // /dev/full: every write fails with ENOSPC
-};
-
 const char* streamName(Stream stream) {
   switch (stream) {
     case Stream::captured:
       return "captured";
+    case Stream::withStandardOutput:
+      return "with stdout";
+    case Stream::inherited:
+      return "inherited";
     case Stream::closed:
       return "closed";
-    case Stream::brokenPipe:
-      return "broken pipe";
     case Stream::full:
       return "/dev/full";
+    case Stream::brokenPipe:
+      return "broken pipe";
   }
   return "?";
 }
-
-/// brisk-demo with chosen standard streams and environment, in a process group of its own. Killed with
-/// its group and reaped if it is still running when this goes away.
-class Demo {
- public:
-  Demo(const std::vector<std::pair<std::string, std::optional<std::string>>>& changes, Stream in, Stream out,
-       Stream err) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-    // Not a structured binding: clang 14 cannot capture one in the lambda.
-    for (const auto& change : changes) {
-      const std::string prefix = change.first + "=";
-      std::erase_if(entries, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
-      if (change.second) entries.push_back(prefix + *change.second);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::vector<int> parentCloses;
-    const auto route = [&](int target, Stream stream) {
-      switch (stream) {
-        case Stream::closed:
-          posix_spawn_file_actions_addclose(&actions, target);
-          break;
-        case Stream::full:
-          posix_spawn_file_actions_addopen(&actions, target, "/dev/full", O_WRONLY, 0);
-          break;
-        case Stream::captured:
-        case Stream::brokenPipe: {
-          int ends[2];
-          if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-          posix_spawn_file_actions_adddup2(&actions, ends[1], target);
-          parentCloses.push_back(ends[1]);
-          if (stream == Stream::brokenPipe) {
-            close(ends[0]);  // the reader is gone before the program writes anything
-          } else {
-            fcntl(ends[0], F_SETFL, O_NONBLOCK);
-            (target == STDERR_FILENO ? _stderrFd : _stdoutFd) = ends[0];
-          }
-          break;
-        }
-      }
-    };
-    route(STDIN_FILENO, in);
-    route(STDOUT_FILENO, out);
-    route(STDERR_FILENO, err);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    char program[] = BRISK_DEMO_PROGRAM;
-    char* argv[] = {program, nullptr};
-    const int spawned = posix_spawn(&_pid, program, &actions, &attributes, argv, envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    for (int fd : parentCloses) close(fd);
-    if (spawned != 0)
-      throw std::runtime_error(std::string("could not start brisk-demo: ") + strerror(spawned));
-  }
-  Demo(const Demo&) = delete;
-  Demo& operator=(const Demo&) = delete;
-
-  ~Demo() {
-    if (running()) {
-      kill(-_pid, SIGKILL);
-      waitpid(_pid, nullptr, 0);
-    }
-    if (_stdoutFd >= 0) close(_stdoutFd);
-    if (_stderrFd >= 0) close(_stderrFd);
-  }
-
-  bool running() {
-    if (_status) return false;
-    int status = 0;
-    if (waitpid(_pid, &status, WNOHANG) != _pid) return true;
-    _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-  }
-
-  /// The exit status, once the program ends within `timeout`.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = kBound) {
-    waitUntil([this] { return !running(); }, timeout);
-    return _status;
-  }
-
-  const std::string& standardError() {
-    drain(_stderrFd, _stderr);
-    return _stderr;
-  }
-
- private:
-  static void drain(int fd, std::string& text) {
-    if (fd < 0) return;
-    std::array<char, 4096> buffer;
-    ssize_t count = 0;
-    while ((count = read(fd, buffer.data(), buffer.size())) > 0) text.append(buffer.data(), count);
-  }
-
-  pid_t _pid = -1;
-  std::optional<int> _status;
-  int _stdoutFd = -1;
-  int _stderrFd = -1;
-  std::string _stderr;
-};
 
 /// The processes, other than this one, whose environment carries `tag`.
 std::vector<pid_t> processesTagged(const std::string& tag) {
@@ -244,9 +120,9 @@ enum class Outcome {
 struct StartupCase {
   const char* name;
   /// Changes to the desktop environment every case starts from.
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  std::vector<EnvironmentChange> environment;
   Outcome outcome = Outcome::opensWindow;
-  Stream in = Stream::captured;
+  Stream in = Stream::inherited;
   Stream out = Stream::captured;
   Stream err = Stream::captured;
   /// X resources set on the root window while the case runs.
@@ -318,25 +194,15 @@ void PrintTo(const StartupCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class StartupEnvironmentTest : public ::testing::TestWithParam<StartupCase> {
+class StartupEnvironmentTest : public testing::DesktopTest<::testing::TestWithParam<StartupCase>> {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<testing::XvfbServer>();
-    bus = std::make_unique<testing::SessionBus>();
-  }
-  static void TearDownTestSuite() {
-    bus.reset();
-    server.reset();
-  }
-
   void TearDown() override {
     if (!GetParam().xResources.empty()) commandOutput(xprop("-remove RESOURCE_MANAGER"));
-    demo.reset();
-    EXPECT_TRUE(waitUntil([&] { return !x().findWindow(kDemoTitle); })) << "the window outlived its process";
+    DesktopTest::TearDown();
   }
 
-  std::string xprop(const std::string& arguments) const {
-    return "DISPLAY=" + server->display() + " timeout 60 xprop -root " + arguments;
+  static std::string xprop(const std::string& arguments) {
+    return "DISPLAY=" + display() + " timeout 60 xprop -root " + arguments;
   }
 
   /// A display number no X server listens at, on its socket file or its abstract socket.
@@ -382,11 +248,11 @@ class StartupEnvironmentTest : public ::testing::TestWithParam<StartupCase> {
     return value;
   }
 
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment(const StartupCase& c) {
-    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+  std::vector<EnvironmentChange> environment(const StartupCase& c) {
+    std::vector<EnvironmentChange> changes = {
         {"LC_ALL", "C.UTF-8"},
-        {"DISPLAY", server->display()},
-        {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+        {"DISPLAY", display()},
+        {"DBUS_SESSION_BUS_ADDRESS", busAddress()},
         {"WAYLAND_DISPLAY", std::nullopt},
         {"SDL_VIDEODRIVER", std::nullopt},
         {"HOME", directory("home")},
@@ -398,11 +264,6 @@ class StartupEnvironmentTest : public ::testing::TestWithParam<StartupCase> {
     return changes;
   }
 
-  XConnection& x() {
-    if (!_x) _x = std::make_unique<XConnection>(server->display());
-    return *_x;
-  }
-
   std::optional<Color> pixelAt(unsigned long window, Point at) {
     const int left = static_cast<int>(at.x);
     const int top = static_cast<int>(at.y);
@@ -411,15 +272,9 @@ class StartupEnvironmentTest : public ::testing::TestWithParam<StartupCase> {
     return shot->at(left, top);
   }
 
-  static inline std::unique_ptr<testing::XvfbServer> server;
-  static inline std::unique_ptr<testing::SessionBus> bus;
   std::string tag =
       std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::unique_ptr<SilentBus> silentBus;
-  std::unique_ptr<Demo> demo;
-
- private:
-  std::unique_ptr<XConnection> _x;
 };
 
 TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
@@ -428,22 +283,29 @@ TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
                streamName(c.err));
   if (!c.xResources.empty())
     commandOutput(xprop("-format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER '" + c.xResources + "'"));
-  demo = std::make_unique<Demo>(environment(c), c.in, c.out, c.err);
+  // In a process group of its own, so that whatever it started goes with it when a case fails.
+  demo = std::make_unique<ChildProcess>(
+      std::vector<std::string>{BRISK_DEMO_PROGRAM}, environment(c),
+      ChildOptions{.input = c.in, .output = c.out, .error = c.err, .ownProcessGroup = true});
 
   if (c.outcome == Outcome::saysNoDisplayAndEnds) {
-    EXPECT_EQ(demo->waitForExit(), 1) << "stderr: " << demo->standardError();
+    EXPECT_EQ(demo->waitForExit(kBound), 1) << "stderr: " << demo->standardError();
     const std::string& error = demo->standardError();
     EXPECT_TRUE(error.starts_with("no display available (")) << error;
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
   } else {
     std::optional<unsigned long> window;
-    ASSERT_TRUE(waitUntil([&] { return !demo->running() || (window = x().findWindow(kDemoTitle)); }))
+    ASSERT_TRUE(
+        waitUntil([&] { return !demo->isRunning() || (window = x().findWindow(kDemoTitle)); }, kBound))
         << "no window";
     ASSERT_TRUE(window) << "it ended with status " << demo->waitForExit(0ms).value_or(-1)
                         << " before its window showed; stderr: " << demo->standardError();
-    EXPECT_TRUE(waitUntil([&] {
-      return !demo->running() || pixelAt(*window, {0, 0}) == kDemoAppBarColor;
-    })) << "the window never showed its app bar";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return !demo->isRunning() || pixelAt(*window, {0, 0}) == kDemoAppBarColor;
+        },
+        kBound))
+        << "the window never showed its app bar";
 
     if (c.iconShows) {
       // Dark pixels within the middle of the light button: its icon, drawn in the dark on-container colour.
@@ -459,25 +321,26 @@ TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
         }
         return ink > 10;
       };
-      EXPECT_TRUE(waitUntil([&] { return !demo->running() || inked(); })) << "the button shows no icon";
+      EXPECT_TRUE(waitUntil([&] { return !demo->isRunning() || inked(); }, kBound))
+          << "the button shows no icon";
     }
 
     if (c.widenBeyondTheCanvas) {
       // Inside the button, beside its icon.
       const Point button = testing::counterButtonCentre(kDemoWindowSize) - Point{20, 0};
-      ASSERT_TRUE(waitUntil([&] { return pixelAt(*window, button) == kDemoButtonColor; }));
-      commandOutput("DISPLAY=" + server->display() + " timeout 60 xdotool windowsize " +
-                    std::to_string(*window) + " 32768 600");
+      ASSERT_TRUE(waitUntil([&] { return pixelAt(*window, button) == kDemoButtonColor; }, kBound));
+      xdotool("windowsize " + std::to_string(*window) + " 32768 600", kBound);
       // The button follows the end edge far off screen, so the page shows where it was: proof that a
       // frame was painted at the new width.
-      EXPECT_TRUE(waitUntil([&] { return !demo->running() || pixelAt(*window, button) == kDemoPageColor; }))
+      EXPECT_TRUE(
+          waitUntil([&] { return !demo->isRunning() || pixelAt(*window, button) == kDemoPageColor; }, kBound))
           << "no frame at 32768 pixels wide";
     }
 
-    ASSERT_TRUE(demo->running()) << "it ended with status " << demo->waitForExit(0ms).value_or(-1)
-                                 << "; stderr: " << demo->standardError();
-    testing::requestWindowClose(server->display(), *window);
-    EXPECT_EQ(demo->waitForExit(), 0) << "stderr: " << demo->standardError();
+    ASSERT_TRUE(demo->isRunning()) << "it ended with status " << demo->waitForExit(0ms).value_or(-1)
+                                   << "; stderr: " << demo->standardError();
+    testing::requestWindowClose(display(), *window);
+    EXPECT_EQ(demo->waitForExit(kBound), 0) << "stderr: " << demo->standardError();
     if (!c.stderrHas.empty()) {
       EXPECT_NE(demo->standardError().find(c.stderrHas), std::string::npos) << demo->standardError();
     }

@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 30s;
+constexpr char kLogName[] = "weston.log";
 // weston names all its windows alike, so its log tells which one is this instance's.
 constexpr std::string_view kWindowLogPrefix = "window id ";
 
@@ -64,7 +65,7 @@ std::optional<unsigned long> windowInLog(const std::string& log) {
 
 NestedWeston::NestedWeston(const std::string& xDisplay, Options options)
     : _runtimeDirectory(privateDirectory()) {
-  const std::filesystem::path log = _runtimeDirectory / "weston.log";
+  const std::filesystem::path log = _runtimeDirectory / kLogName;
   std::vector<std::string> argv{"weston",
                                 "--backend=x11-backend.so",
                                 "--use-pixman",
@@ -112,6 +113,10 @@ std::vector<EnvironmentChange> NestedWeston::clientEnvironment() const {
 
 void NestedWeston::becomeClient() const {
   for (const auto& [name, value] : clientEnvironment()) setenv(name.c_str(), value->c_str(), 1);
+}
+
+std::string NestedWeston::log() const {
+  return logOf(_runtimeDirectory / kLogName);
 }
 
 void NestedWeston::stop() {

@@ -50,6 +50,8 @@ class NestedWeston {
 
   /// weston's X window, whose pixels are the output's.
   unsigned long window() const { return _window; }
+  /// What weston has logged so far, for a look at a failure.
+  std::string log() const;
   /// Ends weston now (SIGTERM), as when a session ends under its windows.
   void stop();
 
