@@ -12,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
+#include "tests/host/window_host_checks.h"
 #include "tests/support/nested_weston.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
@@ -138,27 +139,9 @@ TEST_F(WaylandHostTest, pointer_and_keys_from_the_seat_reach_the_tree) {
   EXPECT_FALSE(probe.keys[1].pressed);
 }
 
-// runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
-// loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
-// is, while one that polls turns without end.
 TEST_F(WaylandHostTest, an_idle_window_sleeps_until_a_timer_is_due) {
   const auto host = openShowing(ProbeBox({.color = kTeal}));
-  bool fired = false;
-  // Lets the events of a newly shown window (configure, focus, frame callback) arrive first.
-  host->scheduler().startTimer(100ms, [&] { fired = true; });
-  ASSERT_TRUE(host->runUntil([&] { return fired; }, 60s));
-
-  fired = false;
-  host->scheduler().startTimer(1s, [&] { fired = true; });
-  int turns = 0;
-  ASSERT_TRUE(host->runUntil(
-      [&] {
-        ++turns;
-        return fired;
-      },
-      60s));
-  EXPECT_LE(turns, 10) << "an idle window must sleep until its timer is due, not poll; frames drawn: "
-                       << host->frameCount();
+  testing::expectIdleLoopSleepsUntilATimerIsDue(*host);
 }
 
 TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused_buffers) {
@@ -188,14 +171,7 @@ TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused
 TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openShowing(ProbeBox({.color = kTeal}));
-  const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
-
-  portal.announceOtherSetting();
-  portal.setColorScheme(2);
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
-  portal.setColorScheme(1);
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
+  testing::expectFollowsThePortalsColourScheme(*host, portal);
 }
 
 TEST_F(WaylandHostTest, a_compositor_that_goes_away_ends_the_loop_with_one_line) {

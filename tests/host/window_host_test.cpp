@@ -12,6 +12,7 @@
 #include "host/sdl/video_driver.h"
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
+#include "tests/host/window_host_checks.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -125,27 +126,9 @@ TEST_F(WindowHostTest, closing_the_window_ends_the_loop_with_status_zero) {
   EXPECT_EQ(host->run(), 0);
 }
 
-// runUntil() checks its condition once per turn of the loop, so counting the checks counts the turns: a
-// loop that sleeps turns once per thing it has to do, however long it waits or however busy the machine
-// is, while one that polls turns without end. How rarely it wakes is a figure of window_host_bench.
 TEST_F(WindowHostTest, idle_loop_sleeps_until_a_timer_is_due) {
   const auto host = openTealWindow();
-  bool fired = false;
-  // Lets the events of a newly shown window (exposure, focus) arrive before the turns are counted.
-  host->scheduler().startTimer(100ms, [&] { fired = true; });
-  ASSERT_TRUE(host->runUntil([&] { return fired; }, 60s));
-
-  fired = false;
-  host->scheduler().startTimer(1s, [&] { fired = true; });
-  int turns = 0;
-  ASSERT_TRUE(host->runUntil(
-      [&] {
-        ++turns;
-        return fired;
-      },
-      60s));
-  EXPECT_LE(turns, 10) << "an idle window must sleep until its timer is due, not poll; frames drawn: "
-                       << host->frameCount();
+  testing::expectIdleLoopSleepsUntilATimerIsDue(*host);
 }
 
 TEST_F(WindowHostTest, animation_wakes_the_loop_once_for_each_frame) {
@@ -190,14 +173,7 @@ TEST_F(WindowHostTest, a_task_posted_from_another_thread_wakes_the_sleeping_loop
 TEST_F(WindowHostTest, follows_the_portals_colour_scheme_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openTealWindow();
-  const auto brightness = [&] { return host->viewTree().platformSettings().brightness; };
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
-
-  portal.announceOtherSetting();
-  portal.setColorScheme(2);
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
-  portal.setColorScheme(1);
-  EXPECT_TRUE(host->runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
+  testing::expectFollowsThePortalsColourScheme(*host, portal);
 }
 
 TEST_F(WindowHostTest, xft_dpi_sets_the_pixel_ratio_and_the_window_keeps_its_logical_size) {
