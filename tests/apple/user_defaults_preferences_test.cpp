@@ -13,7 +13,7 @@
 
 #include "defaults_domain.h"
 #include "defaults_home.h"
-#include "preference_table.h"
+#include "tests/plugins/support/preference_table.h"
 
 extern char** environ;
 

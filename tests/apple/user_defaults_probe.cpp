@@ -9,7 +9,7 @@
 #include <string>
 
 #include "plugins/preferences/apple/user_defaults_preferences.h"
-#include "preference_table.h"
+#include "tests/plugins/support/preference_table.h"
 
 using brisk::plugins::preferences::UserDefaultsPreferences;
 
@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[2];
   try {
     if (command == "write-table") {
-      for (const auto& [key, value] : brisk::testing::preferenceTable())
-        preferences.setValue(key, value);
+      for (const auto& [key, value] : brisk::testing::preferenceTable()) preferences.setValue(key, value);
       return 0;
     }
     if (command == "check-table") {

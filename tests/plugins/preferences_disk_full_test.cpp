@@ -32,14 +32,7 @@ class PluginsPreferencesDiskFull : public ::testing::Test {
 
   std::filesystem::path file() const { return _directory.path() / "app" / "preferences.json"; }
 
-  std::vector<std::string> directoryListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> directoryListing() const { return testing::sortedNames(file().parent_path()); }
 
  private:
   testing::TemporaryDirectory _directory;

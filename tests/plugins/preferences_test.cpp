@@ -8,6 +8,7 @@
 
 #include "plugins/preferences/json_file_preferences.h"
 #include "plugins/preferences/preferences_document.h"
+#include "preference_table.h"
 #include "temporary_directory.h"
 
 namespace brisk::plugins::preferences {
@@ -53,14 +54,7 @@ class PluginsPreferences : public ::testing::Test {
   }
 
   /// The names in the file's directory, sorted.
-  std::vector<std::string> directoryListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> directoryListing() const { return testing::sortedNames(file().parent_path()); }
 
   const std::filesystem::path& scratch() const { return _directory.path(); }
 
@@ -69,18 +63,7 @@ class PluginsPreferences : public ::testing::Test {
 };
 
 TEST_F(PluginsPreferences, every_value_type_survives_a_round_trip_through_the_file) {
-  const std::vector<std::pair<std::string, PreferenceValue>> values{
-      {"flag", true},
-      {"smallest", std::numeric_limits<std::int64_t>::min()},
-      {"largest", std::numeric_limits<std::int64_t>::max()},
-      {"whole-looking double", 3.0},
-      {"tenth", 0.1},
-      {"tiny", 5e-324},
-      {"empty", ""s},
-      {"text", "line\nbreak \"quoted\" \\ \t tab ✓"s},
-      {"no items", std::vector<std::string>{}},
-      {"items", std::vector<std::string>{"a", "", "ü"}},
-  };
+  const auto values = testing::preferenceTable();
   {
     JsonFilePreferences writer(file());
     for (const auto& [key, value] : values) writer.setValue(key, value);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace brisk::testing {
 
@@ -21,6 +22,9 @@ class TemporaryDirectory {
 
 /// The whole contents of `file`; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
+
+/// The names of the entries in `directory`, sorted.
+std::vector<std::string> sortedNames(const std::filesystem::path& directory);
 
 void writeFile(const std::filesystem::path& file, const std::string& contents);
 

@@ -9,7 +9,7 @@
 
 namespace brisk::testing {
 
-/// One value of every type and its edges, written by one process and read by another.
+/// One value of every type and its edges, for round trips through a store.
 inline std::vector<std::pair<std::string, plugins::preferences::PreferenceValue>> preferenceTable() {
   using namespace std::string_literals;
   return {
