@@ -67,6 +67,9 @@ class Canvas {
   void endOpacity();
 
  private:
+  /// Paints text that was drawn the same way before from its rendered mask; false when it cannot.
+  bool drawGlyphMask(const TextLayout& text, Point origin);
+
   cairo_t* _cairo;
   std::vector<double> _opacities;  // one per open beginOpacity()
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "paint/canvas.h"
 #include "paint/fonts.h"
@@ -183,6 +186,71 @@ TEST(PaintTextPainting, at_pixel_ratio_two_is_the_same_text_at_twice_the_resolut
   const double edgeShareTwo = static_cast<double>(inkTwo.partialPixels) / inkTwo.pixels;
   EXPECT_LT(edgeShareTwo, 0.8 * edgeShareOne);
 }
+
+/// Where the first device pixel of `a` and `b` differs, or nothing when they are the same.
+std::optional<std::pair<int, int>> firstDifference(const Surface& a, const Surface& b) {
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) return std::pair{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+struct RedrawCase {
+  const char* name;
+  std::string text;
+  TextStyle style;
+  friend std::ostream& operator<<(std::ostream& out, const RedrawCase& c) { return out << c.name; }
+};
+
+class PaintTextRedrawing : public ::testing::TestWithParam<RedrawCase> {
+ protected:
+  // On an opaque page, in a colour that lets the page show through, as the button's icon is drawn.
+  static Surface drawn(const TextLayout& text, Point origin, double canvasScale) {
+    Painting painting(48, 40, canvasScale);
+    painting.canvas.fillRect({0, 0, 48, 40}, Color(0xFF2A6B9C));
+    painting.canvas.drawText(text, origin);
+    return std::move(painting.surface);
+  }
+};
+
+// Text drawn again and again (an icon under a ripple) is drawn from what it looked like before; that must
+// be exactly what drawing it afresh gives, wherever it lands within a pixel and at whatever scale.
+TEST_P(PaintTextRedrawing, gives_exactly_the_pixels_of_a_fresh_drawing_wherever_it_is_drawn_again) {
+  const RedrawCase& c = GetParam();
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    const TextLayout reused(c.text, c.style, kInfinity, ratio);
+    // The same layout moves within a pixel and to another scale, as a window resized or moved would.
+    const std::vector<std::pair<Point, double>> draws{
+        {{4, 5}, ratio},        {{4, 5}, ratio},     {{4, 5}, ratio},      {{4.5, 5.25}, ratio},
+        {{4.5, 5.25}, ratio},   {{9, 2}, ratio},     {{9, 2}, ratio},      {{4.3, 5.7}, ratio},
+        {{4.3, 5.7}, ratio},    {{4, 5}, ratio * 2}, {{4, 5}, ratio * 2},  {{4, 5}, ratio},
+    };
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      const auto [origin, scale] = draws[i];
+      const Surface again = drawn(reused, origin, scale);
+      const Surface fresh = drawn(TextLayout(c.text, c.style, kInfinity, ratio), origin, scale);
+      const auto difference = firstDifference(again, fresh);
+      EXPECT_FALSE(difference) << "drawing " << i << " at (" << origin.x << ", " << origin.y << ") scale "
+                               << scale << " differs at device pixel (" << difference->first << ", "
+                               << difference->second << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PaintTextRedrawing,
+    ::testing::Values(
+        RedrawCase{"icon", kAddIcon, {.family = "Material Icons", .size = 24, .color = Color(0xFFFFFFFF)}},
+        RedrawCase{"translucent_words",
+                   "Brisk 123",
+                   {.family = "Roboto", .size = 14, .lineHeight = 20, .color = Color(0x99F0E040)}},
+        // Letters pushed into one another, where glyphs cover the same pixels.
+        RedrawCase{"overlapping_letters",
+                   "WAVE",
+                   {.family = "Roboto", .size = 16, .letterSpacing = -5, .color = Color(0xCC000000)}}),
+    [](const ::testing::TestParamInfo<RedrawCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisk
