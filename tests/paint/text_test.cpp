@@ -223,9 +223,9 @@ TEST_P(PaintTextRedrawing, gives_exactly_the_pixels_of_a_fresh_drawing_wherever_
     const TextLayout reused(c.text, c.style, kInfinity, ratio);
     // The same layout moves within a pixel and to another scale, as a window resized or moved would.
     const std::vector<std::pair<Point, double>> draws{
-        {{4, 5}, ratio},        {{4, 5}, ratio},     {{4, 5}, ratio},      {{4.5, 5.25}, ratio},
-        {{4.5, 5.25}, ratio},   {{9, 2}, ratio},     {{9, 2}, ratio},      {{4.3, 5.7}, ratio},
-        {{4.3, 5.7}, ratio},    {{4, 5}, ratio * 2}, {{4, 5}, ratio * 2},  {{4, 5}, ratio},
+        {{4, 5}, ratio},      {{4, 5}, ratio},     {{4, 5}, ratio},     {{4.5, 5.25}, ratio},
+        {{4.5, 5.25}, ratio}, {{9, 2}, ratio},     {{9, 2}, ratio},     {{4.3, 5.7}, ratio},
+        {{4.3, 5.7}, ratio},  {{4, 5}, ratio * 2}, {{4, 5}, ratio * 2}, {{4, 5}, ratio},
     };
     for (std::size_t i = 0; i < draws.size(); ++i) {
       const auto [origin, scale] = draws[i];
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"overlapping_letters",
                    "WAVE",
                    {.family = "Roboto", .size = 16, .letterSpacing = -5, .color = Color(0xCC000000)}}),
-    [](const ::testing::TestParamInfo<RedrawCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RedrawCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace brisk
