@@ -19,13 +19,42 @@ bool paintableInPlace(const SDL_Surface& buffer) {
 
 }  // namespace
 
-WindowSurface::WindowSurface(SDL_Window* window) : _window(window) {}
+WindowSurface::WindowSurface(SDL_Window* window)
+    : _window(window)
+#ifndef __APPLE__
+      ,
+      _shm(XShmPresenter::forWindow(window))
+#endif
+{
+}
 
 WindowSurface::~WindowSurface() {
   invalidate();
 }
 
 Surface& WindowSurface::surface() {
+#ifndef __APPLE__
+  if (_shm) {
+    // Never paint pixels the server is still reading.
+    _shm->waitUntilRead();
+    if (_surface) return *_surface;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(_window, &width, &height);
+    width = std::clamp(width, 1, Surface::kMaxSide);
+    height = std::clamp(height, 1, Surface::kMaxSide);
+    if (std::uint8_t* pixels = _shm->pixels(width, height)) {
+      _surface = std::make_unique<Surface>(pixels, width, height, _shm->stride());
+      return *_surface;
+    }
+    // The server cannot share memory with this process (it runs on another machine): SDL's way, for good.
+    _shm.reset();
+  }
+#endif
+  return sdlSurface();
+}
+
+Surface& WindowSurface::sdlSurface() {
   if (_surface) return *_surface;
   _windowBuffer = SDL_GetWindowSurface(_window);
   if (_windowBuffer == nullptr)
@@ -59,6 +88,9 @@ void WindowSurface::copyToWindow(const SDL_Rect* area) {
 void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio) {
   if (!_surface) return;
   _presented.clear();
+#ifndef __APPLE__
+  _shmPresented.clear();
+#endif
   for (const Rect& area : areas) {
     const int left = std::max(0, static_cast<int>(std::floor(area.x * devicePixelRatio)));
     const int top = std::max(0, static_cast<int>(std::floor(area.y * devicePixelRatio)));
@@ -67,15 +99,34 @@ void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio
     const int bottom =
         std::min(_surface->height(), static_cast<int>(std::ceil(area.bottom() * devicePixelRatio)));
     if (right <= left || bottom <= top) continue;
+#ifndef __APPLE__
+    if (_shm) {
+      _shmPresented.push_back({left, top, right - left, bottom - top});
+      continue;
+    }
+#endif
     _presented.push_back({left, top, right - left, bottom - top});
     copyToWindow(&_presented.back());
   }
+#ifndef __APPLE__
+  if (_shm) {
+    _shm->present(_shmPresented);
+    return;
+  }
+#endif
   if (_presented.empty()) return;
   SDL_UpdateWindowSurfaceRects(_window, _presented.data(), static_cast<int>(_presented.size()));
 }
 
 void WindowSurface::presentAll() {
   if (!_surface) return;
+#ifndef __APPLE__
+  if (_shm) {
+    const XShmPresenter::Area all{0, 0, _surface->width(), _surface->height()};
+    _shm->present({&all, 1});
+    return;
+  }
+#endif
   copyToWindow(nullptr);
   SDL_UpdateWindowSurface(_window);
 }

@@ -7,6 +7,9 @@
 
 #include "core/geometry.h"
 #include "paint/surface.h"
+#ifndef __APPLE__
+#include "host/sdl/x_shm_presenter.h"
+#endif
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -14,8 +17,10 @@ struct SDL_Rect;
 
 namespace brisk {
 
-/// The pixels of a window with no GL context. Frames are painted straight into the window's own buffer
-/// when it is 32-bit (A|X)RGB8888; otherwise into a buffer of ours that is then copied across.
+/// The pixels of a window with no GL context. On X11 with shared memory, frames are painted into pixels
+/// shared with the X server and put on screen without waiting for it (XShmPresenter). Otherwise they are
+/// painted straight into SDL's window buffer when it is 32-bit (A|X)RGB8888, or into a buffer of ours that
+/// is then copied across.
 class WindowSurface {
  public:
   explicit WindowSurface(SDL_Window* window);
@@ -23,8 +28,8 @@ class WindowSurface {
   WindowSurface& operator=(const WindowSurface&) = delete;
   ~WindowSurface();
 
-  /// Where to paint the next frame, sized in device pixels like the window. Throws std::runtime_error when
-  /// the window has no buffer.
+  /// Where to paint the next frame, sized in device pixels like the window; returns once nothing reads its
+  /// pixels any more. Throws std::runtime_error when the window has no buffer.
   Surface& surface();
   /// Puts `areas` (logical pixels, scaled by `devicePixelRatio`) of the painted frame on screen, each
   /// rectangle on its own.
@@ -36,6 +41,7 @@ class WindowSurface {
 
  private:
   void copyToWindow(const SDL_Rect* area);
+  Surface& sdlSurface();
 
   SDL_Window* _window;
   SDL_Surface* _windowBuffer = nullptr;
@@ -44,6 +50,10 @@ class WindowSurface {
   SDL_Surface* _ownBuffer = nullptr;
   std::unique_ptr<Surface> _surface;
   std::vector<SDL_Rect> _presented;  // kept to spare an allocation per frame
+#ifndef __APPLE__
+  std::unique_ptr<XShmPresenter> _shm;  // none when SDL's window buffer is used
+  std::vector<XShmPresenter::Area> _shmPresented;
+#endif
 };
 
 }  // namespace brisk

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <future>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
@@ -13,6 +17,7 @@
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
 #include "tests/host/window_host_checks.h"
+#include "tests/support/node_lookup.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -203,6 +208,62 @@ TEST_F(WindowHostTest, without_a_display_the_constructor_says_how_to_run_under_x
   }
   setenv("DISPLAY", display.c_str(), 1);
 }
+
+struct PresentationCase {
+  const char* name;
+  std::vector<std::string> xvfbArguments;
+  friend std::ostream& operator<<(std::ostream& out, const PresentationCase& c) { return out << c.name; }
+};
+
+// On X11 the window's pixels are shared with the server; a server that cannot share memory (a remote
+// display, here Xvfb without MIT-SHM) gets them through SDL's window buffer instead.
+class WindowPresentation : public ::testing::TestWithParam<PresentationCase> {};
+
+TEST_P(WindowPresentation, the_first_frame_and_a_press_show_on_screen_exactly_as_in_the_headless_host) {
+  const XvfbServer server("1024x768x24", GetParam().xvfbArguments);
+  const SessionBus bus;
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  constexpr Size kSize{400, 300};
+  HeadlessHost reference(kSize);
+  reference.viewTree().attach(examples::PlainCounter());
+  reference.pump();
+
+  WindowHost host(kSize);
+  host.viewTree().setTitle(kTitle);
+  runApplication(examples::PlainCounter());
+  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 60s)) << "no frame was drawn";
+  const std::string id = windowIdByTitle(kTitle);
+  EXPECT_EQ(testing::differingPixels(screenshot(id), reference.surface()), 0);
+
+  // A press repaints the count and the button alone: those areas must reach the screen, and nothing else
+  // may change.
+  const Node* button = testing::findNode(reference.viewTree().rootNode(), "Add one");
+  ASSERT_NE(button, nullptr);
+  const Point centre = testing::windowRect(*button).center();
+  reference.tap(centre);
+  reference.pump();
+  commandOutput("xdotool mousemove --window " + id + " " + std::to_string(std::lround(centre.x)) + " " +
+                std::to_string(std::lround(centre.y)) + " click 1");
+  int differing = -1;
+  EXPECT_TRUE(host.runUntil(
+      [&] {
+        differing = testing::differingPixels(screenshot(id), reference.surface());
+        return differing == 0;
+      },
+      30s))
+      << differing << " pixels differ after the press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WindowPresentation,
+                         ::testing::Values(PresentationCase{"with_shared_memory", {}},
+                                           PresentationCase{"without_shared_memory",
+                                                            {"-extension", "MIT-SHM"}}),
+                         [](const ::testing::TestParamInfo<PresentationCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 TEST(XftDpi, becomes_a_pixel_ratio_in_quarter_steps) {
   struct Case {

@@ -24,9 +24,15 @@ std::string readyLine(ChildProcess& server, const std::string& name) {
 // -displayfd makes Xvfb choose a free display number and report it once it accepts clients. -noreset keeps
 // root window properties (the resource database) when the last client disconnects. Its log goes to the
 // test's own, where it shows when a test fails.
-XvfbServer::XvfbServer(const std::string& screen)
-    : _process({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-               {.error = Stream::inherited}),
+XvfbServer::XvfbServer(const std::string& screen, const std::vector<std::string>& arguments)
+    : _process(
+          [&] {
+            std::vector<std::string> command{"Xvfb", "-displayfd", "1",   "-screen", "0",
+                                             screen, "-nolisten",  "tcp", "-noreset"};
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            return command;
+          }(),
+          {}, {.error = Stream::inherited}),
       _display(":" + readyLine(_process, "Xvfb")) {}
 
 // Without a bus, SDL's input method support would autolaunch one that outlives the test.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 
@@ -14,8 +15,10 @@ namespace brisk::testing {
 /// stopped again when this goes away. Throws std::runtime_error when it does not start.
 class XvfbServer {
  public:
-  /// `screen` is Xvfb's width×height×depth, such as "1024x768x24".
-  explicit XvfbServer(const std::string& screen = "1024x768x24");
+  /// `screen` is Xvfb's width×height×depth, such as "1024x768x24"; `arguments` go to Xvfb as well, such as
+  /// {"-extension", "MIT-SHM"} for a server without shared memory, as a remote display is.
+  explicit XvfbServer(const std::string& screen = "1024x768x24",
+                      const std::vector<std::string>& arguments = {});
 
   /// The value for DISPLAY, such as ":93".
   const std::string& display() const { return _display; }
