@@ -106,10 +106,7 @@ class InteractiveContainerNode final : public Node {
 
  private:
   void paintRipples(Canvas& canvas, Point origin, const Rect& box) const {
-    canvas.save();
-    canvas.clipRoundRect(box, _style.cornerRadius);
-    for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, ripple);
-    canvas.restore();
+    for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, box, ripple);
   }
 
   // `rect` rounded out to whole device pixels, as the view tree rounds damage.
@@ -128,7 +125,7 @@ class InteractiveContainerNode final : public Node {
     return same(a.x, b.x) && same(a.y, b.y) && same(a.right(), b.right()) && same(a.bottom(), b.bottom());
   }
 
-  void paintRipple(Canvas& canvas, Point origin, const Ripple& ripple) const {
+  void paintRipple(Canvas& canvas, Point origin, const Rect& box, const Ripple& ripple) const {
     const double fade = ripple.fadeStart ? progress(_now, *ripple.fadeStart, kRippleFadeDuration) : 0;
     const double opacity = _style.rippleOpacity * (1 - fade);
     if (opacity <= 0) return;
@@ -136,7 +133,8 @@ class InteractiveContainerNode final : public Node {
     const double reach = std::hypot(std::max(ripple.origin.x, size().width - ripple.origin.x),
                                     std::max(ripple.origin.y, size().height - ripple.origin.y));
     const double radius = reach * decelerate(progress(_now, ripple.start, kRippleSpreadDuration));
-    canvas.fillCircle(origin + ripple.origin, radius, _style.stateLayerColor.withOpacity(opacity));
+    canvas.fillCircleInRoundRect(origin + ripple.origin, radius, box, _style.cornerRadius,
+                                 _style.stateLayerColor.withOpacity(opacity));
   }
 
   // Ripples stay inside the container: neither its shadow nor its focus ring needs repainting for them.

@@ -138,6 +138,39 @@ void Canvas::fillCircle(Point center, double radius, Color color) {
   cairo_fill(_cairo);
 }
 
+void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius,
+                                   Color color) {
+  // Cairo intersects a fill with a clip that is not a set of rectangles as polygons, which costs more than
+  // the fill itself. When the circle is a device pixel or more inside the rectangle, or beyond it, the
+  // intersection is one of the two shapes unchanged, and filling that shape gives the same pixels.
+  const double margin = 1 / deviceScale(_cairo);
+  const double corner = clampedRadius(rect, cornerRadius);
+  const Point middle = rect.center();
+  // From the centre to the circle's centre, folded into one quadrant, against the corner arcs' centres.
+  const double dx = std::abs(center.x - middle.x);
+  const double dy = std::abs(center.y - middle.y);
+  const double arcX = rect.width / 2 - corner;
+  const double arcY = rect.height / 2 - corner;
+  const double qx = dx - arcX;
+  const double qy = dy - arcY;
+  // Negative inside: how far the circle's centre is from the rectangle's edge.
+  const double edgeDistance =
+      std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - corner;
+  if (radius + margin <= -edgeDistance) {
+    fillCircle(center, radius, color);
+    return;
+  }
+  const double farthest = std::hypot(dx + arcX, dy + arcY) + corner;
+  if (radius - margin >= farthest) {
+    fillRoundRect(rect, cornerRadius, color);
+    return;
+  }
+  cairo_save(_cairo);
+  clipRoundRect(rect, cornerRadius);
+  fillCircle(center, radius, color);
+  cairo_restore(_cairo);
+}
+
 void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow) {
   const Rect shape = box.inflated(shadow.spreadRadius).translated(shadow.offset);
   if (shape.isEmpty() || shadow.color.isTransparent()) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "tests/paint/painting.h"
 
@@ -118,6 +119,58 @@ TEST(PaintCanvas, fills_a_circle_up_to_its_radius_and_no_further) {
   EXPECT_EQ(at({20, 35.6}).alpha(), 0) << "just outside the bottom";
   EXPECT_EQ(at({8, 8}).alpha(), 0) << "the box's corner, outside the circle";
 }
+
+struct RippleShapeCase {
+  const char* name;
+  Rect box;
+  double cornerRadius;
+  Point pressAt;  // relative to the box
+  friend std::ostream& operator<<(std::ostream& out, const RippleShapeCase& c) { return out << c.name; }
+};
+
+class PaintCircleInRoundRect : public ::testing::TestWithParam<RippleShapeCase> {};
+
+// A ripple as it spreads: from a dot inside the container, across its edge, to covering it whole. Every
+// step must give exactly the pixels of the circle clipped to the container, whichever way it is painted.
+TEST_P(PaintCircleInRoundRect, gives_exactly_the_pixels_of_the_circle_clipped_to_the_rectangle) {
+  const RippleShapeCase& c = GetParam();
+  constexpr Color kPage{0xFFE8EEF4};
+  constexpr Color kRipple{0x3D1D1B20};
+  const Point center{c.box.x + c.pressAt.x, c.box.y + c.pressAt.y};
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    for (double radius = 0; radius <= 60; radius += 0.25) {
+      Painting clipped(100, 80, ratio);
+      clipped.canvas.fillRect({0, 0, 100, 80}, kPage);
+      clipped.canvas.save();
+      clipped.canvas.clipRoundRect(c.box, c.cornerRadius);
+      clipped.canvas.fillCircle(center, radius, kRipple);
+      clipped.canvas.restore();
+      Painting shortcut(100, 80, ratio);
+      shortcut.canvas.fillRect({0, 0, 100, 80}, kPage);
+      shortcut.canvas.fillCircleInRoundRect(center, radius, c.box, c.cornerRadius, kRipple);
+
+      int differing = 0;
+      for (int y = 0; y < clipped.surface.height(); ++y) {
+        for (int x = 0; x < clipped.surface.width(); ++x)
+          differing += clipped.surface.pixel(x, y) != shortcut.surface.pixel(x, y) ? 1 : 0;
+      }
+      EXPECT_EQ(differing, 0) << "radius " << radius << " at pixel ratio " << ratio;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PaintCircleInRoundRect,
+    ::testing::Values(
+        // The floating action button, pressed in its middle, off whole pixels.
+        RippleShapeCase{"square_pressed_in_the_middle", {20.25, 10.5, 56, 56}, 16, {28, 28}},
+        RippleShapeCase{"square_pressed_near_a_corner", {20.25, 10.5, 56, 56}, 16, {6, 50}},
+        // A pill, whose ends are half circles.
+        RippleShapeCase{"pill_pressed_off_centre", {8, 20.75, 84, 40}, 20, {60, 14}},
+        RippleShapeCase{"sharp_rectangle", {10, 10, 70, 50}, 0, {20, 30}}),
+    [](const ::testing::TestParamInfo<RippleShapeCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 }  // namespace
 }  // namespace brisk
