@@ -48,6 +48,15 @@ std::string windowIdByTitle(const std::string& title) {
   return id.substr(0, id.find('\n'));
 }
 
+/// Shows the example counter in `reference` and in `host`'s window, and waits for the window's first frame.
+void showPlainCounter(HeadlessHost& reference, WindowHost& host) {
+  reference.viewTree().attach(examples::PlainCounter());
+  reference.pump();
+  host.viewTree().setTitle(kTitle);
+  runApplication(examples::PlainCounter());
+  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 60s)) << "no frame was drawn";
+}
+
 class WindowHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -95,13 +104,8 @@ TEST_F(WindowHostTest, shows_the_trees_title_and_paints_the_root_view_on_screen)
 TEST_F(WindowHostTest, the_example_screen_looks_the_same_in_the_window_as_in_the_headless_host) {
   constexpr Size kSize{400, 300};
   HeadlessHost reference(kSize);
-  reference.viewTree().attach(examples::PlainCounter());
-  reference.pump();
-
   WindowHost host(kSize);
-  host.viewTree().setTitle(kTitle);
-  runApplication(examples::PlainCounter());
-  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 60s)) << "no frame was drawn";
+  ASSERT_NO_FATAL_FAILURE(showPlainCounter(reference, host));
   const WindowImage shot = screenshot(windowIdByTitle(kTitle));
 
   ASSERT_EQ(shot.area.width, 400);
@@ -228,13 +232,8 @@ TEST_P(WindowPresentation, the_first_frame_and_a_press_show_on_screen_exactly_as
   unsetenv("SDL_VIDEODRIVER");
   constexpr Size kSize{400, 300};
   HeadlessHost reference(kSize);
-  reference.viewTree().attach(examples::PlainCounter());
-  reference.pump();
-
   WindowHost host(kSize);
-  host.viewTree().setTitle(kTitle);
-  runApplication(examples::PlainCounter());
-  ASSERT_TRUE(host.runUntil([&] { return host.frameCount() > 0; }, 60s)) << "no frame was drawn";
+  ASSERT_NO_FATAL_FAILURE(showPlainCounter(reference, host));
   const std::string id = windowIdByTitle(kTitle);
   EXPECT_EQ(testing::differingPixels(screenshot(id), reference.surface()), 0);
 
