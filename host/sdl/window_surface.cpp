@@ -88,9 +88,6 @@ void WindowSurface::copyToWindow(const SDL_Rect* area) {
 void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio) {
   if (!_surface) return;
   _presented.clear();
-#ifndef __APPLE__
-  _shmPresented.clear();
-#endif
   for (const Rect& area : areas) {
     const int left = std::max(0, static_cast<int>(std::floor(area.x * devicePixelRatio)));
     const int top = std::max(0, static_cast<int>(std::floor(area.y * devicePixelRatio)));
@@ -98,23 +95,16 @@ void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio
         std::min(_surface->width(), static_cast<int>(std::ceil(area.right() * devicePixelRatio)));
     const int bottom =
         std::min(_surface->height(), static_cast<int>(std::ceil(area.bottom() * devicePixelRatio)));
-    if (right <= left || bottom <= top) continue;
-#ifndef __APPLE__
-    if (_shm) {
-      _shmPresented.push_back({left, top, right - left, bottom - top});
-      continue;
-    }
-#endif
-    _presented.push_back({left, top, right - left, bottom - top});
-    copyToWindow(&_presented.back());
+    if (right > left && bottom > top) _presented.push_back({left, top, right - left, bottom - top});
   }
+  if (_presented.empty()) return;
 #ifndef __APPLE__
   if (_shm) {
-    _shm->present(_shmPresented);
+    _shm->present(_presented.data(), static_cast<int>(_presented.size()));
     return;
   }
 #endif
-  if (_presented.empty()) return;
+  for (const SDL_Rect& area : _presented) copyToWindow(&area);
   SDL_UpdateWindowSurfaceRects(_window, _presented.data(), static_cast<int>(_presented.size()));
 }
 
@@ -122,8 +112,8 @@ void WindowSurface::presentAll() {
   if (!_surface) return;
 #ifndef __APPLE__
   if (_shm) {
-    const XShmPresenter::Area all{0, 0, _surface->width(), _surface->height()};
-    _shm->present({&all, 1});
+    const SDL_Rect all{0, 0, _surface->width(), _surface->height()};
+    _shm->present(&all, 1);
     return;
   }
 #endif

@@ -52,7 +52,6 @@ class WindowSurface {
   std::vector<SDL_Rect> _presented;  // kept to spare an allocation per frame
 #ifndef __APPLE__
   std::unique_ptr<XShmPresenter> _shm;  // none when SDL's window buffer is used
-  std::vector<XShmPresenter::Area> _shmPresented;
 #endif
 };
 

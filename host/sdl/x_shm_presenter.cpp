@@ -141,14 +141,14 @@ int XShmPresenter::stride() const {
   return _x->image != nullptr ? _x->image->bytes_per_line : 0;
 }
 
-void XShmPresenter::present(std::span<const Area> areas) {
-  if (_x->image == nullptr || areas.empty()) return;
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    const Area& area = areas[i];
+void XShmPresenter::present(const SDL_Rect* areas, int count) {
+  if (_x->image == nullptr || count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& area = areas[i];
     // The server handles puts in order: word of the last one means it has read them all.
-    const bool last = i + 1 == areas.size();
+    const bool last = i + 1 == count;
     XShmPutImage(_x->display, _x->window, _x->gc, _x->image, area.x, area.y, area.x, area.y,
-                 static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), last ? True : False);
+                 static_cast<unsigned>(area.w), static_cast<unsigned>(area.h), last ? True : False);
   }
   XFlush(_x->display);
   _unread = true;

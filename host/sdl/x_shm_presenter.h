@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace brisk {
 
@@ -14,14 +14,6 @@ namespace brisk {
 /// server after every put. The host's event loop never sees this connection, so the word wakes nobody.
 class XShmPresenter {
  public:
-  /// A rectangle of the window in device pixels.
-  struct Area {
-    int x;
-    int y;
-    int width;
-    int height;
-  };
-
   /// The presenter for `window`, or nullptr when SDL does not show it through X11, the server has no
   /// MIT-SHM, or the window's pixels are not 32-bit xRGB.
   static std::unique_ptr<XShmPresenter> forWindow(SDL_Window* window);
@@ -36,8 +28,8 @@ class XShmPresenter {
   /// memory with this process (a display on another machine): SDL's own way must be used then.
   std::uint8_t* pixels(int width, int height);
   int stride() const;
-  /// Puts `areas` of the pixels on screen, each at its own place.
-  void present(std::span<const Area> areas);
+  /// Puts `count` areas (device pixels) of the pixels on screen, each at its own place.
+  void present(const SDL_Rect* areas, int count);
 
  private:
   struct Connection;
