@@ -23,7 +23,7 @@ WindowSurface::WindowSurface(SDL_Window* window)
     : _window(window)
 #ifndef __APPLE__
       ,
-      _shm(XShmPresenter::forWindow(window))
+      _presenter(XPresenter::forWindow(window))
 #endif
 {
 }
@@ -34,21 +34,21 @@ WindowSurface::~WindowSurface() {
 
 Surface& WindowSurface::surface() {
 #ifndef __APPLE__
-  if (_shm) {
+  if (_presenter) {
     // Never paint pixels the server is still reading.
-    _shm->waitUntilRead();
+    _presenter->waitUntilRead();
     if (_surface) return *_surface;
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(_window, &width, &height);
     width = std::clamp(width, 1, Surface::kMaxSide);
     height = std::clamp(height, 1, Surface::kMaxSide);
-    if (std::uint8_t* pixels = _shm->pixels(width, height)) {
-      _surface = std::make_unique<Surface>(pixels, width, height, _shm->stride());
+    if (std::uint8_t* pixels = _presenter->pixels(width, height)) {
+      _surface = std::make_unique<Surface>(pixels, width, height, _presenter->stride());
       return *_surface;
     }
-    // The server cannot share memory with this process (it runs on another machine): SDL's way, for good.
-    _shm.reset();
+    // No memory for the pixels: SDL's window buffer may still be had.
+    _presenter.reset();
   }
 #endif
   return sdlSurface();
@@ -99,8 +99,8 @@ void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio
   }
   if (_presented.empty()) return;
 #ifndef __APPLE__
-  if (_shm) {
-    _shm->present(_presented.data(), static_cast<int>(_presented.size()));
+  if (_presenter) {
+    _presenter->present(_presented.data(), static_cast<int>(_presented.size()));
     return;
   }
 #endif
@@ -111,9 +111,9 @@ void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio
 void WindowSurface::presentAll() {
   if (!_surface) return;
 #ifndef __APPLE__
-  if (_shm) {
+  if (_presenter) {
     const SDL_Rect all{0, 0, _surface->width(), _surface->height()};
-    _shm->present(&all, 1);
+    _presenter->present(&all, 1);
     return;
   }
 #endif

@@ -8,7 +8,7 @@
 #include "core/geometry.h"
 #include "paint/surface.h"
 #ifndef __APPLE__
-#include "host/sdl/x_shm_presenter.h"
+#include "host/sdl/x_presenter.h"
 #endif
 
 struct SDL_Window;
@@ -17,10 +17,10 @@ struct SDL_Rect;
 
 namespace brisk {
 
-/// The pixels of a window with no GL context. On X11 with shared memory, frames are painted into pixels
-/// shared with the X server and put on screen without waiting for it (XShmPresenter). Otherwise they are
-/// painted straight into SDL's window buffer when it is 32-bit (A|X)RGB8888, or into a buffer of ours that
-/// is then copied across.
+/// The pixels of a window with no GL context. On X11, frames are painted into pixels of our own (shared
+/// with the X server when it can) and put on screen by XPresenter, which never waits for the server to
+/// answer. Otherwise they are painted straight into SDL's window buffer when it is 32-bit (A|X)RGB8888, or
+/// into a buffer of ours that is then copied across.
 class WindowSurface {
  public:
   explicit WindowSurface(SDL_Window* window);
@@ -51,7 +51,7 @@ class WindowSurface {
   std::unique_ptr<Surface> _surface;
   std::vector<SDL_Rect> _presented;  // kept to spare an allocation per frame
 #ifndef __APPLE__
-  std::unique_ptr<XShmPresenter> _shm;  // none when SDL's window buffer is used
+  std::unique_ptr<XPresenter> _presenter;  // none when SDL's window buffer is used
 #endif
 };
 

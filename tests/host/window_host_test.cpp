@@ -215,24 +215,27 @@ TEST_F(WindowHostTest, without_a_display_the_constructor_says_how_to_run_under_x
 
 struct PresentationCase {
   const char* name;
+  std::string screen;
   std::vector<std::string> xvfbArguments;
+  Size window;
   friend std::ostream& operator<<(std::ostream& out, const PresentationCase& c) { return out << c.name; }
 };
 
 // On X11 the window's pixels are shared with the server; a server that cannot share memory (a remote
-// display, here Xvfb without MIT-SHM) gets them through SDL's window buffer instead.
+// display, here Xvfb without MIT-SHM) gets them inside requests, split when a frame is larger than one
+// request may be.
 class WindowPresentation : public ::testing::TestWithParam<PresentationCase> {};
 
 TEST_P(WindowPresentation, the_first_frame_and_a_press_show_on_screen_exactly_as_in_the_headless_host) {
-  const XvfbServer server("1024x768x24", GetParam().xvfbArguments);
+  const XvfbServer server(GetParam().screen, GetParam().xvfbArguments);
   const SessionBus bus;
   setenv("DISPLAY", server.display().c_str(), 1);
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
-  constexpr Size kSize{400, 300};
-  HeadlessHost reference(kSize);
-  WindowHost host(kSize);
+  const Size size = GetParam().window;
+  HeadlessHost reference(size);
+  WindowHost host(size);
   ASSERT_NO_FATAL_FAILURE(showPlainCounter(reference, host));
   const std::string id = windowIdByTitle(kTitle);
   EXPECT_EQ(testing::differingPixels(screenshot(id), reference.surface()), 0);
@@ -256,13 +259,20 @@ TEST_P(WindowPresentation, the_first_frame_and_a_press_show_on_screen_exactly_as
       << differing << " pixels differ after the press";
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, WindowPresentation,
-                         ::testing::Values(PresentationCase{"with_shared_memory", {}},
-                                           PresentationCase{"without_shared_memory",
-                                                            {"-extension", "MIT-SHM"}}),
-                         [](const ::testing::TestParamInfo<PresentationCase>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+const std::vector<std::string> kNoSharedMemory{"-extension", "MIT-SHM"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, WindowPresentation,
+    ::testing::Values(PresentationCase{"with_shared_memory", "1024x768x24", {}, {400, 300}},
+                      PresentationCase{"without_shared_memory", "1024x768x24", kNoSharedMemory, {400, 300}},
+                      // 2,900 × 1,500 pixels are 17.4 MB, beyond the 16 MB a request may carry.
+                      PresentationCase{"without_shared_memory_a_frame_larger_than_a_request",
+                                       "2900x1500x24",
+                                       kNoSharedMemory,
+                                       {2900, 1500}}),
+    [](const ::testing::TestParamInfo<PresentationCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST(XftDpi, becomes_a_pixel_ratio_in_quarter_steps) {
   struct Case {
