@@ -38,8 +38,7 @@ void XEventWait::wake() {
 bool XEventWait::wait(int timeoutMs) {
   // Events pushed by SDL itself, or read from the connection while waiting for a reply, are already in.
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-  XFlush(_display);
-  if (XEventsQueued(_display, QueuedAfterReading) > 0) return true;
+  if (XEventsQueued(_display, QueuedAfterFlush) > 0) return true;
   std::array<pollfd, 2> watched{{{ConnectionNumber(_display), POLLIN, 0}, {_wakeFd, POLLIN, 0}}};
   const int ready = poll(watched.data(), watched.size(), timeoutMs);
   if (ready == 0) return false;
