@@ -58,6 +58,8 @@ class TooltipNode final : public Node {
   void paintOver(Canvas& canvas, Point origin) override {
     if (_opacity <= 0) return;
     const Rect area = bubble().translated(origin);
+    // The bubble lies beside the target, whose own repaints (a ripple) need not paint it again.
+    if (!area.intersects(canvas.clipBounds())) return;
     if (_opacity < 1) canvas.beginOpacity(_opacity);
     canvas.fillRoundRect(area, kCornerRadius, kContainerColor);
     const Size textSize = text().size();
