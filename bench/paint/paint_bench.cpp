@@ -73,6 +73,35 @@ void paintShadowUncached(benchmark::State& state) {
 }
 BENCHMARK(paintShadowUncached)->Arg(1)->Arg(2);
 
+// A pressed floating action button's ripple (10 % of the state-layer colour), the fill alone, painted
+// over and over on one canvas: well inside the button, crossing its rounded edge, and covering it.
+constexpr Rect kButton{280, 120, 56, 56};
+constexpr Point kPress{300, 140};
+constexpr Color kRipple{0x1A1D1B20};
+
+void fillRippleInButton(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0));
+  const double radius = static_cast<double>(state.range(1));
+  Surface surface(static_cast<int>(360 * ratio), static_cast<int>(200 * ratio));
+  Canvas canvas(surface);
+  canvas.scale(ratio);
+  for (auto _ : state) canvas.fillCircleInRoundRect(kPress, radius, kButton, 16, kRipple);
+}
+BENCHMARK(fillRippleInButton)
+    ->ArgNames({"ratio", "radius"})
+    ->ArgsProduct({{1, 2}, {10, 30, 60}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor for the figures above: the same colour over the button's square, which Cairo fills fastest.
+void fillButtonSquare(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0));
+  Surface surface(static_cast<int>(360 * ratio), static_cast<int>(200 * ratio));
+  Canvas canvas(surface);
+  canvas.scale(ratio);
+  for (auto _ : state) canvas.fillRect(kButton, kRipple);
+}
+BENCHMARK(fillButtonSquare)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace brisk
 
