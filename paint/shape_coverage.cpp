@@ -1,0 +1,333 @@
+#include "paint/shape_coverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace brisk {
+namespace {
+
+// From a pixel's centre to its corners: a pixel whose centre is farther than this from an edge lies wholly
+// on one side of it, so only the pixels closer than this need their coverage worked out.
+constexpr double kHalfDiagonal = 0.70710678118654752;
+// Near a pixel an edge is taken as straight. An arc of radius R strays from its tangent by about
+// 1 / (24 R) of a pixel's area, about 1 % from this radius on (2 % measured, with the pixels beside it).
+constexpr double kTightestCurve = 4;
+
+// A straight edge near a pixel, in device pixels from the pixel's centre: inside where
+// nx·u + ny·v + distance ≤ 0, (nx, ny) being the outward unit normal.
+struct Edge {
+  double nx = 0;
+  double ny = 0;
+  double distance = 0;
+};
+
+// What one shape covers of a pixel, and the edges that cross it when it covers only part.
+struct Cover {
+  double fraction = 0;
+  int edgeCount = 0;
+  Edge edges[4];
+};
+
+// The fraction of a pixel inside one straight edge: the area of the unit square on one side of a line.
+// Along the normal, the square's width rises linearly, stays flat, then falls: its integral is a sum of
+// four clamped parabolas, worked out without branches since edge pixels come in no predictable order.
+double halfPlaneCoverage(const Edge& edge) {
+  const double a = std::max(std::abs(edge.nx), std::abs(edge.ny));
+  // Bounded away from 0 so an axis-aligned edge needs no case of its own; the error is far below 1/255.
+  const double b = std::max(std::min(std::abs(edge.nx), std::abs(edge.ny)), 1e-6);
+  const double outer = (a + b) / 2;
+  const double inner = (a - b) / 2;
+  const double t = -edge.distance;
+  const auto parabola = [](double x) {
+    const double positive = std::max(x, 0.0);
+    return positive * positive;
+  };
+  const double twiceArea =
+      parabola(t + outer) - parabola(t + inner) - parabola(t - inner) + parabola(t - outer);
+  return std::clamp(twiceArea / (2 * a * b), 0.0, 1.0);
+}
+
+// The area of the pixel inside every edge: its square cut by each edge in turn.
+double clippedArea(const Edge* edges, int count) {
+  // Each cut adds at most one corner to the four of the square.
+  constexpr int kMaxCorners = 4 + 8;
+  double xs[kMaxCorners] = {-0.5, 0.5, 0.5, -0.5};
+  double ys[kMaxCorners] = {-0.5, -0.5, 0.5, 0.5};
+  int corners = 4;
+  for (int i = 0; i < count && corners > 0; ++i) {
+    const Edge& edge = edges[i];
+    double cutXs[kMaxCorners];
+    double cutYs[kMaxCorners];
+    int cut = 0;
+    for (int j = 0; j < corners; ++j) {
+      const int k = (j + 1) % corners;
+      const double sj = edge.nx * xs[j] + edge.ny * ys[j] + edge.distance;
+      const double sk = edge.nx * xs[k] + edge.ny * ys[k] + edge.distance;
+      if (sj <= 0) {
+        cutXs[cut] = xs[j];
+        cutYs[cut] = ys[j];
+        ++cut;
+      }
+      if ((sj <= 0) != (sk <= 0)) {
+        const double t = sj / (sj - sk);
+        cutXs[cut] = xs[j] + t * (xs[k] - xs[j]);
+        cutYs[cut] = ys[j] + t * (ys[k] - ys[j]);
+        ++cut;
+      }
+    }
+    std::copy_n(cutXs, cut, xs);
+    std::copy_n(cutYs, cut, ys);
+    corners = cut;
+  }
+  double twiceArea = 0;
+  for (int j = 0; j < corners; ++j) {
+    const int k = (j + 1) % corners;
+    twiceArea += xs[j] * ys[k] - xs[k] * ys[j];
+  }
+  return std::abs(twiceArea) / 2;
+}
+
+Cover singleEdge(const Edge& edge) {
+  if (edge.distance >= kHalfDiagonal) return {};
+  if (edge.distance <= -kHalfDiagonal) return {.fraction = 1};
+  return {.fraction = halfPlaneCoverage(edge), .edgeCount = 1, .edges = {edge}};
+}
+
+Cover circleCover(const DeviceCircle& circle, double px, double py) {
+  const double dx = px - circle.x;
+  const double dy = py - circle.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0) return singleEdge({1, 0, -circle.radius});
+  return singleEdge({dx / length, dy / length, length - circle.radius});
+}
+
+Cover roundRectCover(const DeviceRoundRect& rect, double px, double py) {
+  if (rect.radius > 0) {
+    // Folded into one quadrant around the middle, from the nearest corner arc's centre.
+    const double midX = (rect.left + rect.right) / 2;
+    const double midY = (rect.top + rect.bottom) / 2;
+    const double signX = px < midX ? -1 : 1;
+    const double signY = py < midY ? -1 : 1;
+    const double qx = std::abs(px - midX) - ((rect.right - rect.left) / 2 - rect.radius);
+    const double qy = std::abs(py - midY) - ((rect.bottom - rect.top) / 2 - rect.radius);
+    if (qx > 0 && qy > 0) {
+      const double length = std::sqrt(qx * qx + qy * qy);
+      return singleEdge({signX * qx / length, signY * qy / length, length - rect.radius});
+    }
+    return qx > qy ? singleEdge({signX, 0, qx - rect.radius}) : singleEdge({0, signY, qy - rect.radius});
+  }
+  // Sharp corners: a pixel there is cut by two edges, and the overlap on each axis is exact.
+  const double coverX = std::clamp(std::min(px + 0.5, rect.right) - std::max(px - 0.5, rect.left), 0.0, 1.0);
+  const double coverY = std::clamp(std::min(py + 0.5, rect.bottom) - std::max(py - 0.5, rect.top), 0.0, 1.0);
+  Cover cover{.fraction = coverX * coverY};
+  if (cover.fraction <= 0 || cover.fraction >= 1) return cover;
+  const auto add = [&cover](Edge edge) { cover.edges[cover.edgeCount++] = edge; };
+  if (rect.left > px - 0.5) add({-1, 0, rect.left - px});
+  if (rect.right < px + 0.5) add({1, 0, px - rect.right});
+  if (rect.top > py - 0.5) add({0, -1, rect.top - py});
+  if (rect.bottom < py + 0.5) add({0, 1, py - rect.bottom});
+  return cover;
+}
+
+// The fraction alone, for pixels that only the circle's edge crosses (so not its centre).
+double circleFraction(const DeviceCircle& circle, double px, double py) {
+  const double dx = px - circle.x;
+  const double dy = py - circle.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double inverse = 1 / length;
+  return halfPlaneCoverage({dx * inverse, dy * inverse, length - circle.radius});
+}
+
+// The fraction alone, for pixels that only the rectangle's edges cross.
+double roundRectFraction(const DeviceRoundRect& rect, double px, double py) {
+  if (rect.radius <= 0) return roundRectCover(rect, px, py).fraction;
+  const double qx =
+      std::abs(px - (rect.left + rect.right) / 2) - ((rect.right - rect.left) / 2 - rect.radius);
+  const double qy =
+      std::abs(py - (rect.top + rect.bottom) / 2) - ((rect.bottom - rect.top) / 2 - rect.radius);
+  if (qx > 0 && qy > 0) {
+    const double length = std::sqrt(qx * qx + qy * qy);
+    const double inverse = 1 / length;
+    return halfPlaneCoverage({qx * inverse, qy * inverse, length - rect.radius});
+  }
+  // Beside a straight side the overlap is exact.
+  return std::clamp(0.5 - (std::max(qx, qy) - rect.radius), 0.0, 1.0);
+}
+
+double intersection(const Cover& a, const Cover& b) {
+  if (a.fraction <= 0 || b.fraction <= 0) return 0;
+  if (a.fraction >= 1) return b.fraction;
+  if (b.fraction >= 1) return a.fraction;
+  // Where the two edges cross, neither fraction alone says how much of the pixel is in both.
+  Edge edges[8];
+  std::copy_n(a.edges, a.edgeCount, edges);
+  std::copy_n(b.edges, b.edgeCount, edges + a.edgeCount);
+  return clippedArea(edges, a.edgeCount + b.edgeCount);
+}
+
+// Where along a row the centres of some pixels lie: [from, to], empty when from > to.
+struct Span {
+  double from = 1;
+  double to = 0;
+  bool contains(double x) const { return x >= from && x <= to; }
+  Span intersected(const Span& other) const { return {std::max(from, other.from), std::min(to, other.to)}; }
+};
+
+// Pixels of the row centred at height `y` that the circle covers whole: their farthest corners are inside.
+Span circleInside(const DeviceCircle& circle, double y) {
+  const double dy = std::abs(y - circle.y) + 0.5;
+  const double squared = circle.radius * circle.radius - dy * dy;
+  if (squared < 0) return {};
+  const double half = std::sqrt(squared) - 0.5;
+  return {circle.x - half, circle.x + half};
+}
+
+// Pixels of the row that the circle reaches: their nearest points are inside.
+Span circleTouched(const DeviceCircle& circle, double y) {
+  const double dy = std::max(std::abs(y - circle.y) - 0.5, 0.0);
+  const double squared = circle.radius * circle.radius - dy * dy;
+  if (squared < 0) return {};
+  const double half = std::sqrt(squared) + 0.5;
+  return {circle.x - half, circle.x + half};
+}
+
+// Points of the row at height `y` inside a rounded rectangle.
+Span roundRectSpan(const DeviceRoundRect& rect, double y) {
+  if (y < rect.top || y > rect.bottom) return {};
+  const double intoCorner = std::max(rect.top + rect.radius - y, y - (rect.bottom - rect.radius));
+  double inset = 0;
+  if (intoCorner > 0) {
+    inset = rect.radius - std::sqrt(std::max(rect.radius * rect.radius - intoCorner * intoCorner, 0.0));
+  }
+  return {rect.left + inset, rect.right - inset};
+}
+
+DeviceRoundRect grown(const DeviceRoundRect& rect, double by, double radius) {
+  return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by, radius};
+}
+
+// Pixels of the row that the rounded rectangle reaches. A pixel's square slid along the outline sweeps
+// the rectangle grown by half a pixel with the same corners.
+Span roundRectTouched(const DeviceRoundRect& rect, double y) {
+  return roundRectSpan(grown(rect, 0.5, rect.radius), y);
+}
+
+// Pixels of the row that the rounded rectangle covers whole. Where its straight sides are a pixel long or
+// more, those are the centres inside it shrunk by half a pixel with the same corners; where they are
+// shorter (a pill), the centres closer to no edge than a pixel's half diagonal, or beside a side.
+Span roundRectInside(const DeviceRoundRect& rect, double y) {
+  if (rect.right - rect.left - 2 * rect.radius >= 1 && rect.bottom - rect.top - 2 * rect.radius >= 1) {
+    return roundRectSpan(grown(rect, -0.5, rect.radius), y);
+  }
+  Span inside = roundRectSpan(grown(rect, -kHalfDiagonal, std::max(rect.radius - kHalfDiagonal, 0.0)), y);
+  if (y - 0.5 >= rect.top && y + 0.5 <= rect.bottom) {
+    const Span between{rect.left + rect.radius + 0.5, rect.right - rect.radius - 0.5};
+    if (between.from <= between.to && (inside.from > inside.to || between.from < inside.from))
+      inside = between;
+  }
+  return inside;
+}
+
+// Each of the four channels of `pixel` times `factor` / 255, rounded as Cairo's compositing rounds.
+inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor) {
+  std::uint32_t redBlue = (pixel & 0x00FF00FFu) * factor + 0x00800080u;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  std::uint32_t alphaGreen = ((pixel >> 8) & 0x00FF00FFu) * factor + 0x00800080u;
+  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return redBlue | alphaGreen;
+}
+
+// `color` over every pixel of the run. A premultiplied colour over a premultiplied pixel cannot carry from
+// one channel into the next, so the sum needs no saturation.
+void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t opaqueBits) {
+  const std::uint32_t keep = 255 - (color >> 24);
+  for (int i = 0; i < count; ++i) run[i] = color + scaled(run[i] | opaqueBits, keep);
+}
+
+void blendPixel(std::uint32_t& pixel, std::uint32_t color, double fraction, std::uint32_t opaqueBits) {
+  const auto mask = static_cast<std::uint32_t>(fraction * 255 + 0.5);
+  if (mask == 0) return;
+  const std::uint32_t source = mask >= 255 ? color : scaled(color, mask);
+  pixel = source + scaled(pixel | opaqueBits, 255 - (source >> 24));
+}
+
+// `value` rounded down (or up) to a whole pixel within [low, high].
+int floorWithin(double value, int low, int high) {
+  return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(low), static_cast<double>(high)));
+}
+int ceilWithin(double value, int low, int high) {
+  return static_cast<int>(std::clamp(std::ceil(value), static_cast<double>(low), static_cast<double>(high)));
+}
+
+}  // namespace
+
+bool coversAccurately(const DeviceCircle& circle, const DeviceRoundRect& rect) {
+  const auto smooth = [](double radius) { return radius <= 0 || radius >= kTightestCurve; };
+  return smooth(circle.radius) && smooth(rect.radius);
+}
+
+double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect& rect) {
+  const double px = x + 0.5;
+  const double py = y + 0.5;
+  return intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
+}
+
+PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
+                                 const DeviceRoundRect& rect, std::uint32_t color) {
+  if (circle.radius <= 0 || rect.right <= rect.left || rect.bottom <= rect.top || color == 0) return {};
+  const int clipRight = std::min(clip.x + clip.width, pixels.width);
+  const int clipBottom = std::min(clip.y + clip.height, pixels.height);
+  const int clipLeft = std::max(clip.x, 0);
+  const int clipTop = std::max(clip.y, 0);
+  if (clipLeft >= clipRight || clipTop >= clipBottom) return {};
+  const int x0 = floorWithin(std::max(rect.left, circle.x - circle.radius), clipLeft, clipRight);
+  const int x1 = ceilWithin(std::min(rect.right, circle.x + circle.radius), clipLeft, clipRight);
+  const int y0 = floorWithin(std::max(rect.top, circle.y - circle.radius), clipTop, clipBottom);
+  const int y1 = ceilWithin(std::min(rect.bottom, circle.y + circle.radius), clipTop, clipBottom);
+  if (x0 >= x1 || y0 >= y1) return {};
+
+  const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
+  for (int y = y0; y < y1; ++y) {
+    const double py = y + 0.5;
+    const Span circleCovered = circleInside(circle, py);
+    const Span rectCovered = roundRectInside(rect, py);
+    const Span touched = circleTouched(circle, py).intersected(roundRectTouched(rect, py));
+    // Pixels whose centres are in `touched` may be covered, those in `covered` are covered whole.
+    if (touched.from > touched.to) continue;
+    const int first = ceilWithin(touched.from - 0.5, x0, x1);
+    const int last = floorWithin(touched.to - 0.5, x0 - 1, x1 - 1);
+    if (first > last) continue;
+    const Span covered = circleCovered.intersected(rectCovered);
+    int insideFirst = last + 1;
+    int insideLast = last;
+    if (covered.from <= covered.to) {
+      insideFirst = ceilWithin(covered.from - 0.5, first, last + 1);
+      insideLast = floorWithin(covered.to - 0.5, first - 1, last);
+      if (insideFirst > insideLast) {
+        insideFirst = last + 1;
+        insideLast = last;
+      }
+    }
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
+    const auto blendEdge = [&](int x) {
+      const double px = x + 0.5;
+      double fraction = 0;
+      if (rectCovered.contains(px)) {
+        fraction = circleFraction(circle, px, py);
+      } else if (circleCovered.contains(px)) {
+        fraction = roundRectFraction(rect, px, py);
+      } else {
+        fraction = intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
+      }
+      blendPixel(row[x], color, fraction, opaqueBits);
+    };
+    for (int x = first; x < insideFirst; ++x) blendEdge(x);
+    blendRun(row + insideFirst, insideLast - insideFirst + 1, color, opaqueBits);
+    for (int x = insideLast + 1; x <= last; ++x) blendEdge(x);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace brisk
