@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/assert.h"
 #include "paint/round_rect_path.h"
 #include "paint/shadow_mask.h"
+#include "paint/shape_coverage.h"
 #include "paint/surface.h"
 
 namespace brisk {
@@ -51,6 +53,17 @@ DeviceRect deviceRect(cairo_t* cairo, const Rect& rect) {
   const int y = static_cast<int>(std::floor(top));
   return {x, y, std::max(1, static_cast<int>(std::ceil(right)) - x),
           std::max(1, static_cast<int>(std::ceil(bottom)) - y)};
+}
+
+// `color` as Cairo's image compositing holds a solid source, premultiplied through 16 bits and cut to 8, so
+// that a pixel filled whole gets the same value whichever way it is painted.
+std::uint32_t premultiplied(Color color) {
+  const double alpha = color.alpha() / 255.0;
+  const auto channel = [alpha](int value) {
+    return static_cast<std::uint32_t>(value / 255.0 * alpha * 65535.0 + 0.5) >> 8;
+  };
+  return static_cast<std::uint32_t>(color.alpha()) << 24 | channel(color.red()) << 16 |
+         channel(color.green()) << 8 | channel(color.blue());
 }
 
 }  // namespace
@@ -140,6 +153,8 @@ void Canvas::fillCircle(Point center, double radius, Color color) {
 
 void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius,
                                    Color color) {
+  if (rect.width <= 0 || rect.height <= 0 || radius <= 0) return;
+  if (fillCircleInRoundRectOnPixels(center, radius, rect, cornerRadius, color)) return;
   // Cairo intersects a fill with a clip that is not a set of rectangles as polygons, which costs more than
   // the fill itself. When the circle is a device pixel or more inside the rectangle, or beyond it, the
   // intersection is one of the two shapes unchanged, and filling that shape gives the same pixels.
@@ -169,6 +184,60 @@ void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect
   clipRoundRect(rect, cornerRadius);
   fillCircle(center, radius, color);
   cairo_restore(_cairo);
+}
+
+bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
+                                           Color color) {
+  // Within an opacity group the pixels are the group's, and another operator would blend otherwise.
+  if (!_opacities.empty() || cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return false;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(_cairo, &matrix);
+  if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.xx != matrix.yy) return false;
+  cairo_surface_t* target = cairo_get_target(_cairo);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  double offsetX = 0;
+  double offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  double scaleX = 1;
+  double scaleY = 1;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return false;
+
+  const double scale = matrix.xx;
+  const auto deviceX = [&matrix, scale](double x) { return x * scale + matrix.x0; };
+  const auto deviceY = [&matrix, scale](double y) { return y * scale + matrix.y0; };
+  const DeviceCircle circle{deviceX(center.x), deviceY(center.y), radius * scale};
+  const DeviceRoundRect box{deviceX(rect.x), deviceY(rect.y), deviceX(rect.right()), deviceY(rect.bottom()),
+                            clampedRadius(rect, cornerRadius) * scale};
+  if (!coversAccurately(circle, box)) return false;
+
+  // Only a clip of one rectangle of whole device pixels can be applied pixel by pixel. The list is in user
+  // space; an empty list is an empty clip.
+  cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(_cairo);
+  const bool rectangular = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
+  PixelRect clip;
+  if (rectangular && clips->num_rectangles == 1) {
+    const cairo_rectangle_t& area = clips->rectangles[0];
+    clip.x = static_cast<int>(std::lround(deviceX(area.x)));
+    clip.y = static_cast<int>(std::lround(deviceY(area.y)));
+    clip.width = static_cast<int>(std::lround(deviceX(area.x + area.width))) - clip.x;
+    clip.height = static_cast<int>(std::lround(deviceY(area.y + area.height))) - clip.y;
+  }
+  cairo_rectangle_list_destroy(clips);
+  if (!rectangular) return false;
+
+  cairo_surface_flush(target);
+  const PixelBuffer pixels{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                           cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
+                           format == CAIRO_FORMAT_RGB24};
+  if (pixels.data == nullptr) return false;
+  const PixelRect changed = blendCircleInRoundRect(pixels, clip, circle, box, premultiplied(color));
+  if (!changed.isEmpty()) {
+    cairo_surface_mark_dirty_rectangle(target, changed.x, changed.y, changed.width, changed.height);
+  }
+  return true;
 }
 
 void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow) {

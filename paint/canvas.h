@@ -73,6 +73,11 @@ class Canvas {
  private:
   /// Paints text that was drawn the same way before from its rendered mask; false when it cannot.
   bool drawGlyphMask(const TextLayout& text, Point origin);
+  /// fillCircleInRoundRect() straight into the target's pixels, each pixel's coverage worked out here
+  /// instead of by Cairo's path filling; false, having painted nothing, when the canvas's state (transform,
+  /// clip, opacity group, target) or the shapes' curves do not allow it.
+  bool fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
+                                     Color color);
 
   cairo_t* _cairo;
   std::vector<double> _opacities;  // one per open beginOpacity()
