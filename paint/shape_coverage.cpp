@@ -4,6 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brisk {
 namespace {
 
@@ -239,10 +243,29 @@ inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor) {
 }
 
 // `color` over every pixel of the run. A premultiplied colour over a premultiplied pixel cannot carry from
-// one channel into the next, so the sum needs no saturation.
+// one channel into the next, so the sums need no saturation.
 void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t opaqueBits) {
   const std::uint32_t keep = 255 - (color >> 24);
-  for (int i = 0; i < count; ++i) run[i] = color + scaled(run[i] | opaqueBits, keep);
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel widened to 16 bits, where the multiplication is one instruction.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keepWide = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i source = _mm_set1_epi32(static_cast<int>(color));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaqueBits));
+  const auto scaledWide = [&](__m128i channels) {
+    const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, keepWide), half);
+    return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pixels = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
+    const __m128i low = scaledWide(_mm_unpacklo_epi8(pixels, zero));
+    const __m128i high = scaledWide(_mm_unpackhi_epi8(pixels, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + i), _mm_adds_epu8(_mm_packus_epi16(low, high), source));
+  }
+#endif
+  for (; i < count; ++i) run[i] = color + scaled(run[i] | opaqueBits, keep);
 }
 
 void blendPixel(std::uint32_t& pixel, std::uint32_t color, double fraction, std::uint32_t opaqueBits) {
