@@ -134,13 +134,28 @@ Cover roundRectCover(const DeviceRoundRect& rect, double px, double py) {
   return cover;
 }
 
+// The fraction of the pixel whose centre is (dx, dy) from a circle's centre that lies inside the circle's
+// tangent nearest it: halfPlaneCoverage() with every length multiplied by the distance to the centre, which
+// cancels out and spares normalising the normal, one division of the two.
+double arcCoverage(double dx, double dy, double radius) {
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double longer = std::max(std::abs(dx), std::abs(dy));
+  const double shorter = std::max(std::min(std::abs(dx), std::abs(dy)), 1e-6 * length);
+  const double outer = (longer + shorter) / 2;
+  const double inner = (longer - shorter) / 2;
+  const double t = (radius - length) * length;
+  const auto parabola = [](double x) {
+    const double positive = std::max(x, 0.0);
+    return positive * positive;
+  };
+  const double scaledArea =
+      parabola(t + outer) - parabola(t + inner) - parabola(t - inner) + parabola(t - outer);
+  return std::clamp(scaledArea / (2 * longer * shorter), 0.0, 1.0);
+}
+
 // The fraction alone, for pixels that only the circle's edge crosses (so not its centre).
 double circleFraction(const DeviceCircle& circle, double px, double py) {
-  const double dx = px - circle.x;
-  const double dy = py - circle.y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  const double inverse = 1 / length;
-  return halfPlaneCoverage({dx * inverse, dy * inverse, length - circle.radius});
+  return arcCoverage(px - circle.x, py - circle.y, circle.radius);
 }
 
 // The fraction alone, for pixels that only the rectangle's edges cross.
@@ -150,11 +165,7 @@ double roundRectFraction(const DeviceRoundRect& rect, double px, double py) {
       std::abs(px - (rect.left + rect.right) / 2) - ((rect.right - rect.left) / 2 - rect.radius);
   const double qy =
       std::abs(py - (rect.top + rect.bottom) / 2) - ((rect.bottom - rect.top) / 2 - rect.radius);
-  if (qx > 0 && qy > 0) {
-    const double length = std::sqrt(qx * qx + qy * qy);
-    const double inverse = 1 / length;
-    return halfPlaneCoverage({qx * inverse, qy * inverse, length - rect.radius});
-  }
+  if (qx > 0 && qy > 0) return arcCoverage(qx, qy, rect.radius);
   // Beside a straight side the overlap is exact.
   return std::clamp(0.5 - (std::max(qx, qy) - rect.radius), 0.0, 1.0);
 }
