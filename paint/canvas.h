@@ -49,8 +49,9 @@ class Canvas {
   void strokeRoundRect(const Rect& rect, double radius, double width, Color color);
   void fillCircle(Point center, double radius, Color color);
   /// Fills the part of a circle that lies inside a rounded rectangle, as a ripple inside its container:
-  /// the same pixels as fillCircle() under clipRoundRect(`rect`, `cornerRadius`), without the cost of
-  /// clipping when the circle lies wholly inside the rectangle or covers it.
+  /// what fillCircle() under clipRoundRect(`rect`, `cornerRadius`) paints, without the cost of clipping.
+  /// Pixels covered whole are the same; an edge pixel gets the area of it inside both shapes, which can
+  /// differ from the clipped fill's by up to 0.14 of the colour's alpha.
   void fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius, Color color);
   /// Paints the shadow of a rounded box (the box itself is not painted, and the shadow also lies under it,
   /// so paint the box on top). The blur is Gaussian with a standard deviation of half the blur radius.
