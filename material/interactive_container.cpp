@@ -60,6 +60,10 @@ class InteractiveContainerNode final : public Node {
     _press = press;
   }
 
+  bool coversWhatIsBelow(const Rect& clip, Point origin) const override {
+    return layersCover(clip, Rect::fromOriginSize(origin, size()));
+  }
+
   Rect paintBounds() const override {
     const Rect box{0, 0, size().width, size().height};
     return box.united(elevationBounds(box, _style.elevation))
@@ -72,8 +76,7 @@ class InteractiveContainerNode final : public Node {
     const double radius = _style.cornerRadius;
     if (_ripples.empty()) {
       _layers.reset();
-    } else if (_layers && sameDeviceRect(_layersArea, snapped(box)) &&
-               sameDeviceRect(canvas.clipBounds(), _layersArea)) {
+    } else if (layersCover(canvas.clipBounds(), box)) {
       // A frame of the ripples alone: everything under them is as it was when copied.
       canvas.putPixels(*_layers, _layersArea);
       paintRipples(canvas, origin, box);
@@ -107,6 +110,12 @@ class InteractiveContainerNode final : public Node {
  private:
   void paintRipples(Canvas& canvas, Point origin, const Rect& box) const {
     for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, box, ripple);
+  }
+
+  // A frame of the ripples alone repaints exactly the box, whose layers are kept.
+  bool layersCover(const Rect& clip, const Rect& box) const {
+    return !_ripples.empty() && _layers && sameDeviceRect(_layersArea, snapped(box)) &&
+           sameDeviceRect(clip, _layersArea);
   }
 
   // `rect` rounded out to whole device pixels, as the view tree rounds damage.

@@ -84,11 +84,17 @@ void Node::invalidatePaint() {
   if (ViewTree* owner = tree()) owner->requestFrame();
 }
 
-void Node::paint(Canvas& canvas, Point origin) {
-  if (!_paintedRect.intersects(canvas.clipBounds())) return;
-  paintSelf(canvas, origin);
-  for (Node* child : _children) child->paint(canvas, origin + child->_offset);
-  paintOver(canvas, origin);
+void Node::paint(Canvas& canvas, Point origin, const Node* coveringNode) {
+  paintSkipping(canvas, origin, canvas.clipBounds(), coveringNode);
+}
+
+void Node::paintSkipping(Canvas& canvas, Point origin, const Rect& clip, const Node*& skipping) {
+  if (!_paintedRect.intersects(clip)) return;
+  if (skipping == this) skipping = nullptr;
+  if (skipping == nullptr) paintSelf(canvas, origin);
+  for (Node* child : _children) child->paintSkipping(canvas, origin + child->_offset, clip, skipping);
+  // Painted over by the covering node when that comes later.
+  if (skipping == nullptr) paintOver(canvas, origin);
 }
 
 void Node::hitTest(Point local, std::vector<Node*>& path) {

@@ -45,10 +45,19 @@ class Node {
 
   /// Asks for this node's area, before and after the change, to be painted at the next frame.
   void invalidatePaint();
-  /// Paints the node and its children with the top-left corner at `origin` (logical pixels).
-  void paint(Canvas& canvas, Point origin);
+  /// Paints the node and its children with the top-left corner at `origin` (logical pixels). Given
+  /// `coveringNode` (a node of this subtree whose coversWhatIsBelow() holds for the clip), nothing painted
+  /// before its own paintSelf() is painted.
+  void paint(Canvas& canvas, Point origin, const Node* coveringNode = nullptr);
   /// The area this node paints, in its own coordinates. Larger than the box for shadows and overlays.
   virtual Rect paintBounds() const { return {0, 0, _size.width, _size.height}; }
+  /// True when paintSelf() at `origin`, clipped to exactly `clip`, sets every pixel there to what painting
+  /// everything before it would have left, and then itself (it keeps a copy): what lies below it need
+  /// not be painted for that clip.
+  virtual bool coversWhatIsBelow(const Rect& clip, Point origin) const {
+    (void)clip, (void)origin;
+    return false;
+  }
 
   // Input.
 
@@ -101,6 +110,9 @@ class Node {
 
  private:
   friend class ViewTree;
+
+  // `skipping`: the covering node while it has not been reached yet, else nullptr.
+  void paintSkipping(Canvas& canvas, Point origin, const Rect& clip, const Node*& skipping);
 
   Node* _parent = nullptr;
   ViewTree* _tree = nullptr;  // set on the root only

@@ -125,6 +125,15 @@ Rect ViewTree::collectDamage(Node& node, Point origin) {
   return bounds;
 }
 
+const Node* ViewTree::coveringNode(const Node& node, Point origin, const Rect& clip) {
+  if (!node._paintedRect.intersects(clip)) return nullptr;
+  const Node* found = node.coversWhatIsBelow(clip, origin) ? &node : nullptr;
+  for (const Node* child : node._children) {
+    if (const Node* later = coveringNode(*child, origin + child->_offset, clip)) found = later;
+  }
+  return found;
+}
+
 const DamageRegion& ViewTree::drawFrame(Surface& surface) {
   _scheduler.beginFrame(_scheduler.now());
   _drawing = true;
@@ -153,12 +162,15 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
 
   Canvas canvas(surface);
   canvas.scale(_devicePixelRatio);
-  // One pass per rectangle: each pass paints only the nodes that reach into it.
+  // One pass per rectangle: each pass paints only the nodes that reach into it, and nothing that a node
+  // above puts back from a copy (a ripple's frames).
   for (const Rect& area : _lastDamage.rects()) {
     canvas.save();
     canvas.clipRect(area);
-    canvas.clearRect(area, _background);
-    if (root != nullptr) root->paint(canvas, {});
+    const Rect clip = canvas.clipBounds();
+    const Node* covering = root != nullptr ? coveringNode(*root, {}, clip) : nullptr;
+    if (covering == nullptr) canvas.clearRect(area, _background);
+    if (root != nullptr) root->paint(canvas, {}, covering);
     canvas.restore();
   }
   return _lastDamage;

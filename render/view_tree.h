@@ -108,6 +108,8 @@ class ViewTree : public BuildQueue {
  private:
   Child rootView() const;
   Rect collectDamage(Node& node, Point origin);
+  /// The node painted last of those that cover what is below them in `clip`, or nullptr.
+  static const Node* coveringNode(const Node& node, Point origin, const Rect& clip);
   void updateHover(const std::vector<Node*>& path);
   void moveFocus(bool backwards);
   Node* findNode(SemanticsId id) const;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -219,6 +220,49 @@ TEST_F(CounterAppTest, a_plug_in_that_fails_to_register_is_named_once_and_the_sc
   EXPECT_EQ(registered, (std::vector<std::string>{"file_selection", "file_opening", "preferences"}));
   EXPECT_EQ(shownCount(), "0");
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
+}
+
+int differingPixels(const Surface& a, const Surface& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
+// Frames repaint only what changed, and a ripple's frames put back a copy of what lies under the button
+// instead of painting it: every frame of a press must still equal the whole screen painted afresh.
+TEST(CounterAppFrames, every_frame_of_a_press_equals_the_whole_window_painted_at_the_same_moment) {
+  using namespace std::chrono_literals;
+  for (const double ratio : {1.0, 2.0}) {
+    HeadlessHost partial({800, 600}, ratio);
+    app::main();
+    partial.pump();
+    HeadlessHost whole({800, 600}, ratio);
+    app::main();
+    whole.pump();
+    const auto step = [&](const std::function<void(HeadlessHost&)>& input) {
+      input(partial);
+      input(whole);
+      whole.viewTree().addDamage({0, 0, 800, 600});
+      partial.advance(kFrameInterval);
+      whole.advance(kFrameInterval);
+      return differingPixels(partial.surface(), whole.surface());
+    };
+
+    // Resting on the button until its tooltip shows, then a press held while the ripple spreads, released,
+    // and a second press while the first ripple still fades.
+    EXPECT_EQ(step([](HeadlessHost& host) { host.hover(kFabCenter); }), 0) << "ratio " << ratio;
+    for (int frame = 0; frame < 60; ++frame) {
+      std::function<void(HeadlessHost&)> input = [](HeadlessHost&) {};
+      if (frame == 0 || frame == 24)
+        input = [](HeadlessHost& host) { host.pointerDown(kFabCenter + Point{-9, 7}); };
+      if (frame == 20 || frame == 28)
+        input = [](HeadlessHost& host) { host.pointerUp(kFabCenter + Point{-9, 7}); };
+      ASSERT_EQ(step(input), 0) << "frame " << frame << " at pixel ratio " << ratio;
+    }
+    EXPECT_FALSE(partial.scheduler().animating());
+  }
 }
 
 }  // namespace
