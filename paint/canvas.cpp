@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -55,9 +56,20 @@ DeviceRect deviceRect(cairo_t* cairo, const Rect& rect) {
           std::max(1, static_cast<int>(std::ceil(bottom)) - y)};
 }
 
-// `color` as Cairo's image compositing holds a solid source, premultiplied through 16 bits and cut to 8, so
+// The pixels inside all three rectangles.
+PixelRect intersected(const PixelRect& a, const PixelRect& b, const PixelRect& c) {
+  const int left = std::max({a.x, b.x, c.x});
+  const int top = std::max({a.y, b.y, c.y});
+  const int right = std::min({a.x + a.width, b.x + b.width, c.x + c.width});
+  const int bottom = std::min({a.y + a.height, b.y + b.height, c.y + c.height});
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+}  // namespace
+
+// As Cairo's image compositing holds a solid source, premultiplied through 16 bits and cut to 8, so
 // that a pixel filled whole gets the same value whichever way it is painted.
-std::uint32_t premultiplied(Color color) {
+std::uint32_t Canvas::premultiplied(Color color) {
   const double alpha = color.alpha() / 255.0;
   const auto channel = [alpha](int value) {
     return static_cast<std::uint32_t>(value / 255.0 * alpha * 65535.0 + 0.5) >> 8;
@@ -65,8 +77,6 @@ std::uint32_t premultiplied(Color color) {
   return static_cast<std::uint32_t>(color.alpha()) << 24 | channel(color.red()) << 16 |
          channel(color.green()) << 8 | channel(color.blue());
 }
-
-}  // namespace
 
 Canvas::Canvas(Surface& surface) : _cairo(cairo_create(surface._surface)) {
   const cairo_status_t status = cairo_status(_cairo);
@@ -186,57 +196,66 @@ void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect
   cairo_restore(_cairo);
 }
 
-bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
-                                           Color color) {
-  // Within an opacity group the pixels are the group's, and another operator would blend otherwise.
-  if (!_opacities.empty() || cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return false;
+std::optional<Canvas::PixelAccess> Canvas::pixelAccess() const {
+  // Within an opacity group the pixels are the group's.
+  if (!_opacities.empty()) return std::nullopt;
   cairo_matrix_t matrix;
   cairo_get_matrix(_cairo, &matrix);
-  if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.xx != matrix.yy) return false;
+  if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.xx != matrix.yy) return std::nullopt;
   cairo_surface_t* target = cairo_get_target(_cairo);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
   const cairo_format_t format = cairo_image_surface_get_format(target);
-  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
   double offsetX = 0;
   double offsetY = 0;
   cairo_surface_get_device_offset(target, &offsetX, &offsetY);
   double scaleX = 1;
   double scaleY = 1;
   cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-  if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return false;
+  if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return std::nullopt;
 
-  const double scale = matrix.xx;
-  const auto deviceX = [&matrix, scale](double x) { return x * scale + matrix.x0; };
-  const auto deviceY = [&matrix, scale](double y) { return y * scale + matrix.y0; };
-  const DeviceCircle circle{deviceX(center.x), deviceY(center.y), radius * scale};
-  const DeviceRoundRect box{deviceX(rect.x), deviceY(rect.y), deviceX(rect.right()), deviceY(rect.bottom()),
-                            clampedRadius(rect, cornerRadius) * scale};
-  if (!coversAccurately(circle, box)) return false;
-
+  PixelAccess access{.scale = matrix.xx, .x0 = matrix.x0, .y0 = matrix.y0};
   // Only a clip of one rectangle of whole device pixels can be applied pixel by pixel. The list is in user
   // space; an empty list is an empty clip.
   cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(_cairo);
   const bool rectangular = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
-  PixelRect clip;
   if (rectangular && clips->num_rectangles == 1) {
     const cairo_rectangle_t& area = clips->rectangles[0];
-    clip.x = static_cast<int>(std::lround(deviceX(area.x)));
-    clip.y = static_cast<int>(std::lround(deviceY(area.y)));
-    clip.width = static_cast<int>(std::lround(deviceX(area.x + area.width))) - clip.x;
-    clip.height = static_cast<int>(std::lround(deviceY(area.y + area.height))) - clip.y;
+    access.clip.x = static_cast<int>(std::lround(access.deviceX(area.x)));
+    access.clip.y = static_cast<int>(std::lround(access.deviceY(area.y)));
+    access.clip.width = static_cast<int>(std::lround(access.deviceX(area.x + area.width))) - access.clip.x;
+    access.clip.height = static_cast<int>(std::lround(access.deviceY(area.y + area.height))) - access.clip.y;
   }
   cairo_rectangle_list_destroy(clips);
-  if (!rectangular) return false;
+  if (!rectangular) return std::nullopt;
 
   cairo_surface_flush(target);
-  const PixelBuffer pixels{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
-                           cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
-                           format == CAIRO_FORMAT_RGB24};
-  if (pixels.data == nullptr) return false;
-  const PixelRect changed = blendCircleInRoundRect(pixels, clip, circle, box, premultiplied(color));
+  access.pixels = {cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                   cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
+                   format == CAIRO_FORMAT_RGB24};
+  if (access.pixels.data == nullptr) return std::nullopt;
+  return access;
+}
+
+void Canvas::markChanged(const PixelRect& changed) {
   if (!changed.isEmpty()) {
-    cairo_surface_mark_dirty_rectangle(target, changed.x, changed.y, changed.width, changed.height);
+    cairo_surface_mark_dirty_rectangle(cairo_get_target(_cairo), changed.x, changed.y, changed.width,
+                                       changed.height);
   }
+}
+
+bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
+                                           Color color) {
+  // Another operator would blend otherwise.
+  if (cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return false;
+  const std::optional<PixelAccess> access = pixelAccess();
+  if (!access) return false;
+  const double scale = access->scale;
+  const DeviceCircle circle{access->deviceX(center.x), access->deviceY(center.y), radius * scale};
+  const DeviceRoundRect box{access->deviceX(rect.x), access->deviceY(rect.y), access->deviceX(rect.right()),
+                            access->deviceY(rect.bottom()), clampedRadius(rect, cornerRadius) * scale};
+  if (!coversAccurately(circle, box)) return false;
+  markChanged(blendCircleInRoundRect(access->pixels, access->clip, circle, box, premultiplied(color)));
   return true;
 }
 
@@ -272,6 +291,22 @@ Surface Canvas::copyPixels(const Rect& rect) const {
 
 void Canvas::putPixels(const Surface& pixels, const Rect& rect) {
   const DeviceRect area = deviceRect(_cairo, rect);
+  if (const std::optional<PixelAccess> access = pixelAccess()) {
+    // Row by row within the clip, as Cairo would copy them, without its compositing machinery.
+    const PixelRect put = intersected(access->clip, {area.x, area.y, pixels.width(), pixels.height()},
+                                      {0, 0, access->pixels.width, access->pixels.height});
+    cairo_surface_t* source = pixels._surface;
+    cairo_surface_flush(source);
+    const std::uint8_t* from = cairo_image_surface_get_data(source);
+    const int fromStride = cairo_image_surface_get_stride(source);
+    for (int y = put.y; y < put.y + put.height; ++y) {
+      std::memcpy(access->pixels.data + static_cast<std::ptrdiff_t>(y) * access->pixels.stride + put.x * 4,
+                  from + static_cast<std::ptrdiff_t>(y - area.y) * fromStride + (put.x - area.x) * 4,
+                  static_cast<std::size_t>(put.width) * 4);
+    }
+    markChanged(put);
+    return;
+  }
   cairo_save(_cairo);
   // Whole device pixels, unscaled: the copy goes back bit for bit.
   cairo_identity_matrix(_cairo);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/color.h"
 #include "core/geometry.h"
+#include "paint/shape_coverage.h"
 
 // Only the painting layer sees Cairo; everyone else paints through Canvas.
 typedef struct _cairo cairo_t;
@@ -72,6 +75,24 @@ class Canvas {
   void endOpacity();
 
  private:
+  /// The target's pixels, for painting that costs less done here than through Cairo: given when the
+  /// transform only scales (the same both ways) and moves, the clip is one rectangle of whole device
+  /// pixels, no opacity group is open and the target is an image in memory.
+  struct PixelAccess {
+    PixelBuffer pixels;
+    PixelRect clip;  // device pixels
+    double scale = 1;
+    double x0 = 0;
+    double y0 = 0;
+    double deviceX(double x) const { return x * scale + x0; }
+    double deviceY(double y) const { return y * scale + y0; }
+  };
+  std::optional<PixelAccess> pixelAccess() const;
+  /// `color` as Cairo's image compositing holds a solid source: premultiplied 0xAARRGGBB.
+  static std::uint32_t premultiplied(Color color);
+  /// Tells Cairo that `changed` (device pixels) was painted behind its back.
+  void markChanged(const PixelRect& changed);
+
   /// Paints text that was drawn the same way before from its rendered mask; false when it cannot.
   bool drawGlyphMask(const TextLayout& text, Point origin);
   /// fillCircleInRoundRect() straight into the target's pixels, each pixel's coverage worked out here

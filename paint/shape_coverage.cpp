@@ -279,8 +279,7 @@ void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t 
   for (; i < count; ++i) run[i] = color + scaled(run[i] | opaqueBits, keep);
 }
 
-void blendPixel(std::uint32_t& pixel, std::uint32_t color, double fraction, std::uint32_t opaqueBits) {
-  const auto mask = static_cast<std::uint32_t>(fraction * 255 + 0.5);
+void blendPixel(std::uint32_t& pixel, std::uint32_t color, std::uint32_t mask, std::uint32_t opaqueBits) {
   if (mask == 0) return;
   const std::uint32_t source = mask >= 255 ? color : scaled(color, mask);
   pixel = source + scaled(pixel | opaqueBits, 255 - (source >> 24));
@@ -355,13 +354,31 @@ PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& cli
       } else {
         fraction = intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
       }
-      blendPixel(row[x], color, fraction, opaqueBits);
+      blendPixel(row[x], color, static_cast<std::uint32_t>(fraction * 255 + 0.5), opaqueBits);
     };
     for (int x = first; x < insideFirst; ++x) blendEdge(x);
     blendRun(row + insideFirst, insideLast - insideFirst + 1, color, opaqueBits);
     for (int x = insideLast + 1; x <= last; ++x) blendEdge(x);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,
+                           std::uint32_t color) {
+  const int left = std::max({clip.x, mask.x, 0});
+  const int top = std::max({clip.y, mask.y, 0});
+  const int right = std::min({clip.x + clip.width, mask.x + mask.width, pixels.width});
+  const int bottom = std::min({clip.y + clip.height, mask.y + mask.height, pixels.height});
+  if (right <= left || bottom <= top) return {};
+  const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
+  for (int y = top; y < bottom; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
+    const std::uint8_t* coverage =
+        mask.data + static_cast<std::ptrdiff_t>(y - mask.y) * mask.stride + (left - mask.x);
+    for (int x = left; x < right; ++x) blendPixel(row[x], color, coverage[x - left], opaqueBits);
+  }
+  return {left, top, right - left, bottom - top};
 }
 
 }  // namespace brisk

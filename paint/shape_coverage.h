@@ -52,4 +52,21 @@ double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect&
 PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
                                  const DeviceRoundRect& rect, std::uint32_t color);
 
+/// An 8-bit coverage mask (0 none, 255 whole), rows `stride` bytes apart, placed with its top left pixel at
+/// (`x`, `y`) of the pixels it is blended into.
+struct CoverageMask {
+  const std::uint8_t* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  int x = 0;
+  int y = 0;
+};
+
+/// Paints `color` (premultiplied 0xAARRGGBB) over the pixels within `clip`, each by its coverage in `mask`,
+/// as OVER with a mask does and rounded as blendCircleInRoundRect() rounds. Returns the pixels it may have
+/// changed, within `clip`.
+PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,
+                           std::uint32_t color);
+
 }  // namespace brisk

@@ -137,6 +137,9 @@ struct GlyphMask {
 
 // Larger masks are not kept: long text is seldom drawn unchanged frame after frame.
 constexpr long kMaxGlyphMaskPixels = 512 * 512;
+// Beyond this many device pixels from the surface's corner, text is left to Cairo, whose coordinates do
+// not overflow.
+constexpr double kFarAway = 1 << 24;
 
 }  // namespace
 
@@ -247,6 +250,20 @@ bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
     if (!drawn) return false;
     cairo_surface_flush(surface.get());
     mask.surface = std::move(surface);
+  }
+  const bool onPixels = std::abs(wholeX) < kFarAway && std::abs(wholeY) < kFarAway;
+  if (const std::optional<PixelAccess> access = onPixels ? pixelAccess() : std::nullopt) {
+    // Blended here: Cairo's way to a mask costs more than the few hundred pixels of an icon.
+    const int maskX = static_cast<int>(wholeX) + mask.left;
+    const int maskY = static_cast<int>(wholeY) + mask.top;
+    const CoverageMask coverage{cairo_image_surface_get_data(mask.surface.get()),
+                                cairo_image_surface_get_width(mask.surface.get()),
+                                cairo_image_surface_get_height(mask.surface.get()),
+                                cairo_image_surface_get_stride(mask.surface.get()),
+                                maskX,
+                                maskY};
+    markChanged(blendThroughMask(access->pixels, access->clip, coverage, premultiplied(text.style().color)));
+    return true;
   }
   cairo_save(_cairo);
   cairo_identity_matrix(_cairo);
