@@ -36,20 +36,25 @@ struct Cover {
 // The fraction of a pixel inside one straight edge: the area of the unit square on one side of a line.
 // Along the normal, the square's width rises linearly, stays flat, then falls: its integral is a sum of
 // four clamped parabolas, worked out without branches since edge pixels come in no predictable order.
-double halfPlaneCoverage(const Edge& edge) {
-  const double a = std::max(std::abs(edge.nx), std::abs(edge.ny));
-  // Bounded away from 0 so an axis-aligned edge needs no case of its own; the error is far below 1/255.
-  const double b = std::max(std::min(std::abs(edge.nx), std::abs(edge.ny)), 1e-6);
-  const double outer = (a + b) / 2;
-  const double inner = (a - b) / 2;
-  const double t = -edge.distance;
+// With the normal's larger and smaller components `longer` and `shorter`, and `t` how far inside the
+// edge the centre lies, all lengths scaled alike.
+double squareAreaInside(double t, double longer, double shorter) {
+  const double outer = (longer + shorter) / 2;
+  const double inner = (longer - shorter) / 2;
   const auto parabola = [](double x) {
     const double positive = std::max(x, 0.0);
     return positive * positive;
   };
   const double twiceArea =
       parabola(t + outer) - parabola(t + inner) - parabola(t - inner) + parabola(t - outer);
-  return std::clamp(twiceArea / (2 * a * b), 0.0, 1.0);
+  return std::clamp(twiceArea / (2 * longer * shorter), 0.0, 1.0);
+}
+
+double halfPlaneCoverage(const Edge& edge) {
+  const double a = std::max(std::abs(edge.nx), std::abs(edge.ny));
+  // Bounded away from 0 so an axis-aligned edge needs no case of its own; the error is far below 1/255.
+  const double b = std::max(std::min(std::abs(edge.nx), std::abs(edge.ny)), 1e-6);
+  return squareAreaInside(-edge.distance, a, b);
 }
 
 // The area of the pixel inside every edge: its square cut by each edge in turn.
@@ -141,16 +146,7 @@ double arcCoverage(double dx, double dy, double radius) {
   const double length = std::sqrt(dx * dx + dy * dy);
   const double longer = std::max(std::abs(dx), std::abs(dy));
   const double shorter = std::max(std::min(std::abs(dx), std::abs(dy)), 1e-6 * length);
-  const double outer = (longer + shorter) / 2;
-  const double inner = (longer - shorter) / 2;
-  const double t = (radius - length) * length;
-  const auto parabola = [](double x) {
-    const double positive = std::max(x, 0.0);
-    return positive * positive;
-  };
-  const double scaledArea =
-      parabola(t + outer) - parabola(t + inner) - parabola(t - inner) + parabola(t - outer);
-  return std::clamp(scaledArea / (2 * longer * shorter), 0.0, 1.0);
+  return squareAreaInside((radius - length) * length, longer, shorter);
 }
 
 // The fraction alone, for pixels that only the circle's edge crosses (so not its centre).
