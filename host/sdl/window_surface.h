@@ -18,9 +18,9 @@ struct SDL_Rect;
 namespace brisk {
 
 /// The pixels of a window with no GL context. On X11, frames are painted into pixels of our own (shared
-/// with the X server when it can) and put on screen by XPresenter, which never waits for the server to
-/// answer. Otherwise they are painted straight into SDL's window buffer when it is 32-bit (A|X)RGB8888, or
-/// into a buffer of ours that is then copied across.
+/// with the X server when it can) and put on screen by XPresenter, which waits for the server only while
+/// it still reads the last frame's pixels. Otherwise they are painted straight into SDL's window buffer
+/// when it is 32-bit (A|X)RGB8888, or into a buffer of ours that is then copied across.
 class WindowSurface {
  public:
   explicit WindowSurface(SDL_Window* window);
