@@ -68,13 +68,24 @@ const char* streamName(Stream stream) {
   return "?";
 }
 
-/// The processes, other than this one, whose environment carries `tag`.
+// True for a process that has ended and waits only to be reaped (by init, once its parent is gone).
+bool hasEnded(const std::filesystem::path& process) {
+  std::ifstream file(process / "stat");
+  std::string stat;
+  std::getline(file, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return true;  // gone while read
+  const char state = stat[nameEnd + 2];
+  return state == 'Z' || state == 'X';
+}
+
+/// The processes, other than this one, whose environment carries `tag` and that have not ended.
 std::vector<pid_t> processesTagged(const std::string& tag) {
   const std::string needle = std::string(kTagVariable) + "=" + tag;
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (name.find_first_not_of("0123456789") != std::string::npos || hasEnded(entry.path())) continue;
     std::ifstream file(entry.path() / "environ", std::ios::binary);
     std::string variable;
     while (std::getline(file, variable, '\0')) {
