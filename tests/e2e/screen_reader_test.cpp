@@ -60,6 +60,8 @@ class ScreenReaderTest : public testing::DesktopTest<> {
     EXPECT_TRUE(launcher->waitForExit(10s).has_value());
     launcher.reset();
     DesktopTest::TearDownTestSuite();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
   }
 
  protected:

@@ -109,7 +109,7 @@ class AtspiBridgeTest : public ::testing::Test {
   static void SetUpTestSuite() {
     bus = std::make_unique<SessionBus>();
     // The launcher puts its bus's socket in the runtime directory: one of its own, as tests run side by side.
-    std::string runtimeDir = ::testing::TempDir() + "atspi-bridge-XXXXXX";
+    runtimeDir = ::testing::TempDir() + "atspi-bridge-XXXXXX";
     ASSERT_NE(mkdtemp(runtimeDir.data()), nullptr);
     launcher = std::make_unique<ChildProcess>(
         "/usr/libexec/at-spi-bus-launcher",
@@ -153,6 +153,8 @@ class AtspiBridgeTest : public ::testing::Test {
     launcher->waitForExit(10s);
     launcher.reset();
     bus.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(runtimeDir, ignored);
   }
 
   static bool waitFor(const std::function<bool()>& done, HeadlessHost* host = nullptr) {
@@ -222,6 +224,7 @@ class AtspiBridgeTest : public ::testing::Test {
     env.reset();
   }
 
+  static inline std::string runtimeDir;
   static inline std::unique_ptr<SessionBus> bus;
   static inline std::unique_ptr<ChildProcess> launcher;
   static inline GDBusConnection* session = nullptr;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -40,6 +41,18 @@ SessionBus::SessionBus()
     : _process({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, {},
                {.error = Stream::inherited}),
       _address(readyLine(_process, "dbus-daemon")) {}
+
+SessionBus::~SessionBus() {
+  removeBusSocket(_address);
+}
+
+void removeBusSocket(const std::string& address) {
+  const std::string prefix = "unix:path=";
+  if (address.rfind(prefix, 0) != 0) return;  // an abstract socket leaves no file
+  const std::string path = address.substr(prefix.size(), address.find(',') - prefix.size());
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
 
 void requestWindowClose(const std::string& display, unsigned long windowId) {
   Display* connection = XOpenDisplay(display.c_str());

@@ -33,6 +33,9 @@ class XvfbServer {
 class SessionBus {
  public:
   SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+  ~SessionBus();
 
   /// The value for DBUS_SESSION_BUS_ADDRESS.
   const std::string& address() const { return _address; }
@@ -41,6 +44,9 @@ class SessionBus {
   ChildProcess _process;
   std::string _address;
 };
+
+/// Removes the socket file of the bus at `address` ("unix:path=…"): a bus that is stopped leaves it behind.
+void removeBusSocket(const std::string& address);
 
 /// Asks window `windowId` on `display` to close, as a window manager's close button does.
 void requestWindowClose(const std::string& display, unsigned long windowId);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/test_desktop.h"
+
 namespace brisk::testing {
 
 PrivateSessionBus::PrivateSessionBus() {
@@ -13,6 +15,10 @@ PrivateSessionBus::PrivateSessionBus() {
   if (!address || address->empty()) throw std::runtime_error("dbus-daemon printed no address");
   _address = *address;
   _environment.set("DBUS_SESSION_BUS_ADDRESS", _address);
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  removeBusSocket(_address);
 }
 
 }  // namespace brisk::testing

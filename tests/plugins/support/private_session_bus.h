@@ -13,6 +13,9 @@ namespace brisk::testing {
 class PrivateSessionBus {
  public:
   PrivateSessionBus();
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+  ~PrivateSessionBus();
 
   const std::string& address() const { return _address; }
 
