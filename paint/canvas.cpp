@@ -141,6 +141,14 @@ void Canvas::clearRect(const Rect& rect, Color color) {
 }
 
 void Canvas::fillRoundRect(const Rect& rect, double radius, Color color) {
+  // Straight into the pixels where it can: Cairo's path filling costs several times more for a button.
+  if (const std::optional<PixelAccess> access = pixelAccessForOver()) {
+    const DeviceRoundRect box = access->deviceRoundRect(rect, radius);
+    if (coversAccurately(box)) {
+      markChanged(blendRoundRect(access->pixels, access->clip, box, premultiplied(color)));
+      return;
+    }
+  }
   roundRectPath(_cairo, rect, radius);
   setColor(_cairo, color);
   cairo_fill(_cairo);
@@ -237,6 +245,17 @@ std::optional<Canvas::PixelAccess> Canvas::pixelAccess() const {
   return access;
 }
 
+std::optional<Canvas::PixelAccess> Canvas::pixelAccessForOver() const {
+  // Another operator would blend otherwise.
+  if (cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return std::nullopt;
+  return pixelAccess();
+}
+
+DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double radius) const {
+  return {deviceX(rect.x), deviceY(rect.y), deviceX(rect.right()), deviceY(rect.bottom()),
+          clampedRadius(rect, radius) * scale};
+}
+
 void Canvas::markChanged(const PixelRect& changed) {
   if (!changed.isEmpty()) {
     cairo_surface_mark_dirty_rectangle(cairo_get_target(_cairo), changed.x, changed.y, changed.width,
@@ -246,14 +265,10 @@ void Canvas::markChanged(const PixelRect& changed) {
 
 bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
                                            Color color) {
-  // Another operator would blend otherwise.
-  if (cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return false;
-  const std::optional<PixelAccess> access = pixelAccess();
+  const std::optional<PixelAccess> access = pixelAccessForOver();
   if (!access) return false;
-  const double scale = access->scale;
-  const DeviceCircle circle{access->deviceX(center.x), access->deviceY(center.y), radius * scale};
-  const DeviceRoundRect box{access->deviceX(rect.x), access->deviceY(rect.y), access->deviceX(rect.right()),
-                            access->deviceY(rect.bottom()), clampedRadius(rect, cornerRadius) * scale};
+  const DeviceCircle circle{access->deviceX(center.x), access->deviceY(center.y), radius * access->scale};
+  const DeviceRoundRect box = access->deviceRoundRect(rect, cornerRadius);
   if (!coversAccurately(circle, box)) return false;
   markChanged(blendCircleInRoundRect(access->pixels, access->clip, circle, box, premultiplied(color)));
   return true;

@@ -86,8 +86,12 @@ class Canvas {
     double y0 = 0;
     double deviceX(double x) const { return x * scale + x0; }
     double deviceY(double y) const { return y * scale + y0; }
+    /// `rect` with corners of `radius`, fitted as a path would fit them, in device pixels.
+    DeviceRoundRect deviceRoundRect(const Rect& rect, double radius) const;
   };
   std::optional<PixelAccess> pixelAccess() const;
+  /// pixelAccess(), for painting that blends as OVER does: none under another operator.
+  std::optional<PixelAccess> pixelAccessForOver() const;
   /// `color` as Cairo's image compositing holds a solid source: premultiplied 0xAARRGGBB.
   static std::uint32_t premultiplied(Color color);
   /// Tells Cairo that `changed` (device pixels) was painted behind its back.

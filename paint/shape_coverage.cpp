@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -289,11 +290,77 @@ int ceilWithin(double value, int low, int high) {
   return static_cast<int>(std::clamp(std::ceil(value), static_cast<double>(low), static_cast<double>(high)));
 }
 
+// The whole pixels within `clip` and the buffer that the box [left, right] × [top, bottom] reaches into;
+// nothing when there are none.
+std::optional<PixelRect> pixelsWithin(const PixelBuffer& pixels, const PixelRect& clip, double left,
+                                      double top, double right, double bottom) {
+  const int clipLeft = std::max(clip.x, 0);
+  const int clipTop = std::max(clip.y, 0);
+  const int clipRight = std::min(clip.x + clip.width, pixels.width);
+  const int clipBottom = std::min(clip.y + clip.height, pixels.height);
+  if (clipLeft >= clipRight || clipTop >= clipBottom || right <= left || bottom <= top) return std::nullopt;
+  const int x0 = floorWithin(left, clipLeft, clipRight);
+  const int x1 = ceilWithin(right, clipLeft, clipRight);
+  const int y0 = floorWithin(top, clipTop, clipBottom);
+  const int y1 = ceilWithin(bottom, clipTop, clipBottom);
+  if (x0 >= x1 || y0 >= y1) return std::nullopt;
+  return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The pixels of one row a shape reaches, [first, last], and those it covers whole, [insideFirst,
+// insideLast] within them (empty when insideFirst > insideLast).
+struct RowRun {
+  int first = 0;
+  int last = -1;
+  int insideFirst = 0;
+  int insideLast = -1;
+};
+
+// From the centres a shape may cover (`touched`) and those it covers whole (`covered`), within `area`.
+RowRun rowRun(const Span& touched, const Span& covered, const PixelRect& area) {
+  const int x0 = area.x;
+  const int x1 = area.x + area.width;
+  if (touched.from > touched.to) return {};
+  RowRun run{.first = ceilWithin(touched.from - 0.5, x0, x1),
+             .last = floorWithin(touched.to - 0.5, x0 - 1, x1 - 1)};
+  run.insideFirst = run.last + 1;
+  run.insideLast = run.last;
+  if (run.first <= run.last && covered.from <= covered.to) {
+    const int insideFirst = ceilWithin(covered.from - 0.5, run.first, run.last + 1);
+    const int insideLast = floorWithin(covered.to - 0.5, run.first - 1, run.last);
+    if (insideFirst <= insideLast) {
+      run.insideFirst = insideFirst;
+      run.insideLast = insideLast;
+    }
+  }
+  return run;
+}
+
+std::uint32_t* rowOf(const PixelBuffer& pixels, int y) {
+  return reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
+}
+
+// `color` over one row: whole over the covered run, by `edgeFraction(x centre)` over the pixels beside it.
+template <typename EdgeFraction>
+void blendRow(std::uint32_t* row, const RowRun& run, std::uint32_t color, std::uint32_t opaqueBits,
+              const EdgeFraction& edgeFraction) {
+  if (run.first > run.last) return;
+  const auto blendEdge = [&](int x) {
+    blendPixel(row[x], color, static_cast<std::uint32_t>(edgeFraction(x + 0.5) * 255 + 0.5), opaqueBits);
+  };
+  for (int x = run.first; x < run.insideFirst; ++x) blendEdge(x);
+  blendRun(row + run.insideFirst, run.insideLast - run.insideFirst + 1, color, opaqueBits);
+  for (int x = run.insideLast + 1; x <= run.last; ++x) blendEdge(x);
+}
+
 }  // namespace
 
 bool coversAccurately(const DeviceCircle& circle, const DeviceRoundRect& rect) {
-  const auto smooth = [](double radius) { return radius <= 0 || radius >= kTightestCurve; };
-  return smooth(circle.radius) && smooth(rect.radius);
+  return (circle.radius <= 0 || circle.radius >= kTightestCurve) && coversAccurately(rect);
+}
+
+bool coversAccurately(const DeviceRoundRect& rect) {
+  return rect.radius <= 0 || rect.radius >= kTightestCurve;
 }
 
 double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect& rect) {
@@ -304,59 +371,42 @@ double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect&
 
 PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
                                  const DeviceRoundRect& rect, std::uint32_t color) {
-  if (circle.radius <= 0 || rect.right <= rect.left || rect.bottom <= rect.top || color == 0) return {};
-  const int clipRight = std::min(clip.x + clip.width, pixels.width);
-  const int clipBottom = std::min(clip.y + clip.height, pixels.height);
-  const int clipLeft = std::max(clip.x, 0);
-  const int clipTop = std::max(clip.y, 0);
-  if (clipLeft >= clipRight || clipTop >= clipBottom) return {};
-  const int x0 = floorWithin(std::max(rect.left, circle.x - circle.radius), clipLeft, clipRight);
-  const int x1 = ceilWithin(std::min(rect.right, circle.x + circle.radius), clipLeft, clipRight);
-  const int y0 = floorWithin(std::max(rect.top, circle.y - circle.radius), clipTop, clipBottom);
-  const int y1 = ceilWithin(std::min(rect.bottom, circle.y + circle.radius), clipTop, clipBottom);
-  if (x0 >= x1 || y0 >= y1) return {};
-
+  if (circle.radius <= 0 || color == 0) return {};
+  const std::optional<PixelRect> area = pixelsWithin(
+      pixels, clip, std::max(rect.left, circle.x - circle.radius),
+      std::max(rect.top, circle.y - circle.radius), std::min(rect.right, circle.x + circle.radius),
+      std::min(rect.bottom, circle.y + circle.radius));
+  if (!area) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
-  for (int y = y0; y < y1; ++y) {
+  for (int y = area->y; y < area->y + area->height; ++y) {
     const double py = y + 0.5;
     const Span circleCovered = circleInside(circle, py);
     const Span rectCovered = roundRectInside(rect, py);
-    const Span touched = circleTouched(circle, py).intersected(roundRectTouched(rect, py));
-    // Pixels whose centres are in `touched` may be covered, those in `covered` are covered whole.
-    if (touched.from > touched.to) continue;
-    const int first = ceilWithin(touched.from - 0.5, x0, x1);
-    const int last = floorWithin(touched.to - 0.5, x0 - 1, x1 - 1);
-    if (first > last) continue;
-    const Span covered = circleCovered.intersected(rectCovered);
-    int insideFirst = last + 1;
-    int insideLast = last;
-    if (covered.from <= covered.to) {
-      insideFirst = ceilWithin(covered.from - 0.5, first, last + 1);
-      insideLast = floorWithin(covered.to - 0.5, first - 1, last);
-      if (insideFirst > insideLast) {
-        insideFirst = last + 1;
-        insideLast = last;
-      }
-    }
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
-    const auto blendEdge = [&](int x) {
-      const double px = x + 0.5;
-      double fraction = 0;
-      if (rectCovered.contains(px)) {
-        fraction = circleFraction(circle, px, py);
-      } else if (circleCovered.contains(px)) {
-        fraction = roundRectFraction(rect, px, py);
-      } else {
-        fraction = intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
-      }
-      blendPixel(row[x], color, static_cast<std::uint32_t>(fraction * 255 + 0.5), opaqueBits);
-    };
-    for (int x = first; x < insideFirst; ++x) blendEdge(x);
-    blendRun(row + insideFirst, insideLast - insideFirst + 1, color, opaqueBits);
-    for (int x = insideLast + 1; x <= last; ++x) blendEdge(x);
+    const RowRun run = rowRun(circleTouched(circle, py).intersected(roundRectTouched(rect, py)),
+                              circleCovered.intersected(rectCovered), *area);
+    blendRow(rowOf(pixels, y), run, color, opaqueBits, [&](double px) {
+      if (rectCovered.contains(px)) return circleFraction(circle, px, py);
+      if (circleCovered.contains(px)) return roundRectFraction(rect, px, py);
+      return intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
+    });
   }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return *area;
+}
+
+PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceRoundRect& rect,
+                         std::uint32_t color) {
+  if (color == 0) return {};
+  const std::optional<PixelRect> area =
+      pixelsWithin(pixels, clip, rect.left, rect.top, rect.right, rect.bottom);
+  if (!area) return {};
+  const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
+  for (int y = area->y; y < area->y + area->height; ++y) {
+    const double py = y + 0.5;
+    const RowRun run = rowRun(roundRectTouched(rect, py), roundRectInside(rect, py), *area);
+    blendRow(rowOf(pixels, y), run, color, opaqueBits,
+             [&](double px) { return roundRectFraction(rect, px, py); });
+  }
+  return *area;
 }
 
 PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,

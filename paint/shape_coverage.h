@@ -42,6 +42,8 @@ struct DeviceRoundRect {
 /// Whether blendCircleInRoundRect() covers these shapes accurately: its edges are straight across a pixel,
 /// which curves tighter than a few device pixels are not (a ripple's first frame, a barely rounded corner).
 bool coversAccurately(const DeviceCircle& circle, const DeviceRoundRect& rect);
+/// The same for blendRoundRect(): whether the rectangle's corners are square or curve gently enough.
+bool coversAccurately(const DeviceRoundRect& rect);
 
 /// The fraction (0–1) of the device pixel at (`x`, `y`) that lies inside both the circle and the rectangle.
 double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect& rect);
@@ -51,6 +53,11 @@ double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect&
 /// alpha) / 255, rounded. Returns the pixels it may have changed (empty when none), within `clip`.
 PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
                                  const DeviceRoundRect& rect, std::uint32_t color);
+
+/// Paints `color` over the pixels within `clip` inside the rectangle, each by the fraction of it covered, as
+/// blendCircleInRoundRect() does.
+PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceRoundRect& rect,
+                         std::uint32_t color);
 
 /// An 8-bit coverage mask (0 none, 255 whole), rows `stride` bytes apart, placed with its top left pixel at
 /// (`x`, `y`) of the pixels it is blended into.

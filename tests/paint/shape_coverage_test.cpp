@@ -88,6 +88,25 @@ TEST_P(ShapeCoverage, is_the_area_of_the_pixel_inside_both_shapes) {
   }
 }
 
+// The rectangle alone, as a button's container is filled: each pixel gets its area inside the rectangle.
+TEST_P(ShapeCoverage, fills_the_rectangle_alone_by_each_pixels_area_inside_it) {
+  const DeviceRoundRect& rect = GetParam().rect;
+  ASSERT_TRUE(coversAccurately(rect));
+  const int width = static_cast<int>(std::ceil(rect.right)) + 2;
+  const int height = static_cast<int>(std::ceil(rect.bottom)) + 2;
+  const DeviceCircle everywhere{width / 2.0, height / 2.0, static_cast<double>(width + height)};
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height, 0);
+  const PixelBuffer pixels{reinterpret_cast<std::uint8_t*>(words.data()), width, height, width * 4};
+  blendRoundRect(pixels, {0, 0, width, height}, rect, 0xFF000000);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double alpha = (words[static_cast<std::size_t>(y) * width + x] >> 24) / 255.0;
+      ASSERT_NEAR(alpha, sampledArea(x, y, everywhere, rect), 0.03 + 0.5 / 255)
+          << "pixel (" << x << ", " << y << ")";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeCoverage,
     ::testing::Values(
@@ -110,6 +129,8 @@ TEST(ShapeCoverageAccuracy, leaves_tighter_curves_to_cairo) {
   EXPECT_FALSE(coversAccurately({10, 10, 8}, {0, 0, 20, 20, 3.5}));
   EXPECT_TRUE(coversAccurately({10, 10, 8}, {0, 0, 20, 20, 0}));
   EXPECT_TRUE(coversAccurately({10, 10, 0}, {0, 0, 20, 20, 4})) << "nothing to cover";
+  EXPECT_FALSE(coversAccurately(DeviceRoundRect{0, 0, 20, 20, 3.5}));
+  EXPECT_TRUE(coversAccurately(DeviceRoundRect{0, 0, 20, 20, 4}));
 }
 
 // A small buffer of premultiplied pixels, each row followed by padding that must stay untouched.
