@@ -50,6 +50,9 @@ SDL_Window* openWindow(Size logicalSize) {
   // driver has no window buffer of its own and always presents through the GPU, so the hint would only
   // leave it without one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The X server already sends the window every pointer event from a press to its release (its implicit
+  // grab); SDL's capture would only add two round trips to the server to every click.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 #endif
   // A desktop application, unlike a game, must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

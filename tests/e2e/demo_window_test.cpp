@@ -119,6 +119,19 @@ TEST_F(DemoEndToEndTest, three_clicks_on_the_button_show_three) {
   expectWindowMatches(window, "count_3_800x600_x1");
 }
 
+// The window gets the release outside it from the X server, not from a pointer grab of its own.
+TEST_F(DemoEndToEndTest, a_press_dragged_off_the_window_and_released_there_does_not_count) {
+  const unsigned long window = launch(desktop());
+  const Point button = testing::counterButtonCentre(kDemoWindowSize);
+  const std::string id = std::to_string(window);
+  xdotool("mousemove --window " + id + " " +
+          pointText(static_cast<int>(button.x), static_cast<int>(button.y)) +
+          " mousedown 1 mousemove --window " + id + " " +
+          pointText(static_cast<int>(kDemoWindowSize.width) + 50, static_cast<int>(button.y)) + " mouseup 1");
+  press(window, 3);
+  expectWindowMatches(window, "count_3_800x600_x1");
+}
+
 TEST_F(DemoEndToEndTest, closing_the_window_ends_the_process_with_status_zero) {
   const unsigned long window = launch(desktop());
   testing::requestWindowClose(display(), window);
