@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -262,9 +263,11 @@ void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t 
   const __m128i half = _mm_set1_epi16(0x80);
   const __m128i source = _mm_set1_epi32(static_cast<int>(color));
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaqueBits));
+  const __m128i by257 = _mm_set1_epi16(0x0101);
+  // (t + (t >> 8)) >> 8 equals (t × 257) >> 16 for every t = channel × factor + 128: one multiplication
+  // instead of two shifts and an addition.
   const auto scaledWide = [&](__m128i channels) {
-    const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, keepWide), half);
-    return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, keepWide), half), by257);
   };
   for (; i + 4 <= count; i += 4) {
     const __m128i pixels = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
@@ -280,6 +283,42 @@ void blendPixel(std::uint32_t& pixel, std::uint32_t color, std::uint32_t mask, s
   if (mask == 0) return;
   const std::uint32_t source = mask >= 255 ? color : scaled(color, mask);
   pixel = source + scaled(pixel | opaqueBits, 255 - (source >> 24));
+}
+
+// `color` over each pixel of the run by its own coverage, as blendPixel() does one pixel.
+void blendMaskedRun(std::uint32_t* run, const std::uint8_t* coverage, int count, std::uint32_t color,
+                    std::uint32_t opaqueBits) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, two per register with each channel in 16 bits.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i by257 = _mm_set1_epi16(0x0101);
+  const __m128i full = _mm_set1_epi16(0xFF);
+  const __m128i colorWide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaqueBits));
+  const auto times = [&](__m128i a, __m128i b) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), half), by257);
+  };
+  // `masks` holds each pixel's coverage in all four of its channels.
+  const auto blendTwo = [&](__m128i pixels, __m128i masks) {
+    const __m128i source = times(colorWide, masks);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    return _mm_add_epi16(source, times(pixels, _mm_sub_epi16(full, alpha)));
+  };
+  for (; i + 4 <= count; i += 4) {
+    std::uint32_t four = 0;
+    std::memcpy(&four, coverage + i, sizeof four);
+    if (four == 0) continue;
+    const __m128i pixels = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
+    const __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+    const __m128i paired = _mm_unpacklo_epi16(wide, wide);
+    const __m128i low = blendTwo(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(paired, paired));
+    const __m128i high = blendTwo(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(paired, paired));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + i), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < count; ++i) blendPixel(run[i], color, coverage[i], opaqueBits);
 }
 
 // `value` rounded down (or up) to a whole pixel within [low, high].
@@ -422,7 +461,7 @@ PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, con
         reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
     const std::uint8_t* coverage =
         mask.data + static_cast<std::ptrdiff_t>(y - mask.y) * mask.stride + (left - mask.x);
-    for (int x = left; x < right; ++x) blendPixel(row[x], color, coverage[x - left], opaqueBits);
+    blendMaskedRun(row + left, coverage, right - left, color, opaqueBits);
   }
   return {left, top, right - left, bottom - top};
 }
