@@ -17,6 +17,7 @@ struct Color {
   constexpr int green() const { return static_cast<int>((argb >> 8) & 0xFF); }
   constexpr int blue() const { return static_cast<int>(argb & 0xFF); }
   constexpr bool isTransparent() const { return alpha() == 0; }
+  constexpr bool isOpaque() const { return alpha() == 0xFF; }
 
   /// The same colour with its alpha replaced by `opacity` (0–1).
   constexpr Color withOpacity(double opacity) const {

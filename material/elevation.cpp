@@ -29,8 +29,8 @@ std::span<const BoxShadow> elevationShadows(int level) {
   return kShadows[static_cast<std::size_t>(std::min(level, kMaxElevationLevel) - 1)];
 }
 
-void paintElevation(Canvas& canvas, const Rect& box, double radius, int level) {
-  for (const BoxShadow& shadow : elevationShadows(level)) canvas.drawShadow(box, radius, shadow);
+void paintElevation(Canvas& canvas, const Rect& box, double radius, int level, const Rect& paintedOver) {
+  for (const BoxShadow& shadow : elevationShadows(level)) canvas.drawShadow(box, radius, shadow, paintedOver);
 }
 
 Rect elevationBounds(const Rect& box, int level) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "core/animation_ticker.h"
@@ -82,7 +83,10 @@ class InteractiveContainerNode final : public Node {
       paintRipples(canvas, origin, box);
       return;
     }
-    paintElevation(canvas, box, radius, _style.elevation);
+    // An opaque container hides the shadow under it, but for its corners.
+    const Rect hidden =
+        _style.color.isOpaque() ? box.inflated(-radius * (1 - std::numbers::sqrt2 / 2)) : Rect{};
+    paintElevation(canvas, box, radius, _style.elevation, hidden);
     canvas.fillRoundRect(box, radius, _style.color);
     if (_style.stateLayerOpacity > 0) {
       canvas.fillRoundRect(box, radius, _style.stateLayerColor.withOpacity(_style.stateLayerOpacity));

@@ -274,7 +274,7 @@ bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Re
   return true;
 }
 
-void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow) {
+void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow, const Rect& paintedOver) {
   const Rect shape = box.inflated(shadow.spreadRadius).translated(shadow.offset);
   if (shape.isEmpty() || shadow.color.isTransparent()) return;
   const double shapeRadius = spreadRadius(radius, shadow.spreadRadius);
@@ -284,8 +284,56 @@ void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow)
   }
   const ShadowMask& mask =
       cachedShadowMask({shape.width, shape.height, shapeRadius, shadow.blurRadius / 2, deviceScale(_cairo)});
+  const Point origin{shape.x - mask.padding, shape.y - mask.padding};
+  cairo_surface_t* surface = mask.surface.get();
+  const CoverageMask coverage{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                              cairo_image_surface_get_height(surface),
+                              cairo_image_surface_get_stride(surface)};
+  if (drawShadowOnPixels(coverage, origin, shadow.color, paintedOver)) return;
   setColor(_cairo, shadow.color);
-  cairo_mask_surface(_cairo, mask.surface.get(), shape.x - mask.padding, shape.y - mask.padding);
+  cairo_mask_surface(_cairo, surface, origin.x, origin.y);
+}
+
+bool Canvas::drawShadowOnPixels(const CoverageMask& mask, Point origin, Color color,
+                                const Rect& paintedOver) {
+  const std::optional<PixelAccess> access = pixelAccessForOver();
+  if (!access) return false;
+  // Off whole pixels Cairo would sample the mask between them; within its fixed-point precision it would not.
+  const double x = access->deviceX(origin.x);
+  const double y = access->deviceY(origin.y);
+  if (std::abs(x - std::round(x)) > 1e-6 || std::abs(y - std::round(y)) > 1e-6) return false;
+  CoverageMask placed = mask;
+  placed.x = static_cast<int>(std::lround(x));
+  placed.y = static_cast<int>(std::lround(y));
+  // The whole device pixels inside `paintedOver`, which the caller is about to cover.
+  PixelRect skipped;
+  if (!paintedOver.isEmpty()) {
+    const int left = static_cast<int>(std::ceil(access->deviceX(paintedOver.x)));
+    const int top = static_cast<int>(std::ceil(access->deviceY(paintedOver.y)));
+    skipped = {left, top, static_cast<int>(std::floor(access->deviceX(paintedOver.right()))) - left,
+               static_cast<int>(std::floor(access->deviceY(paintedOver.bottom()))) - top};
+  }
+  const std::uint32_t source = premultiplied(color);
+  const PixelRect& clip = access->clip;
+  if (skipped.isEmpty()) {
+    markChanged(blendThroughMask(access->pixels, clip, placed, source));
+    return true;
+  }
+  // Above, below, left of and right of the skipped pixels, each within the clip.
+  const int clipRight = clip.x + clip.width;
+  const int clipBottom = clip.y + clip.height;
+  const int skippedRight = skipped.x + skipped.width;
+  const int skippedBottom = skipped.y + skipped.height;
+  const PixelRect around[] = {
+      intersected(clip, {clip.x, clip.y, clip.width, skipped.y - clip.y}, clip),
+      intersected(clip, {clip.x, skippedBottom, clip.width, clipBottom - skippedBottom}, clip),
+      intersected(clip, {clip.x, skipped.y, skipped.x - clip.x, skipped.height}, clip),
+      intersected(clip, {skippedRight, skipped.y, clipRight - skippedRight, skipped.height}, clip),
+  };
+  for (const PixelRect& part : around) {
+    if (!part.isEmpty()) markChanged(blendThroughMask(access->pixels, part, placed, source));
+  }
+  return true;
 }
 
 Surface Canvas::copyPixels(const Rect& rect) const {

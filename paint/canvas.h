@@ -58,7 +58,8 @@ class Canvas {
   void fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius, Color color);
   /// Paints the shadow of a rounded box (the box itself is not painted, and the shadow also lies under it,
   /// so paint the box on top). The blur is Gaussian with a standard deviation of half the blur radius.
-  void drawShadow(const Rect& box, double radius, const BoxShadow& shadow);
+  /// Pixels wholly inside `paintedOver` may be left as they were: the caller paints them opaquely next.
+  void drawShadow(const Rect& box, double radius, const BoxShadow& shadow, const Rect& paintedOver = {});
   /// Paints laid-out text with its top-left corner at `origin`.
   void drawText(const TextLayout& text, Point origin);
 
@@ -104,6 +105,10 @@ class Canvas {
   /// clip, opacity group, target) or the shapes' curves do not allow it.
   bool fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
                                      Color color);
+  /// Blends a shadow's `mask` (device pixels) with its top left corner at `origin`, straight into the
+  /// target's pixels, around `paintedOver`; false, having painted nothing, when the mask would fall between
+  /// device pixels or the canvas's state does not allow it.
+  bool drawShadowOnPixels(const CoverageMask& mask, Point origin, Color color, const Rect& paintedOver);
 
   cairo_t* _cairo;
   std::vector<double> _opacities;  // one per open beginOpacity()

@@ -44,6 +44,42 @@ TEST_P(PaintShadowProfile, falls_off_like_a_gaussian_of_half_the_blur_radius) {
 
 INSTANTIATE_TEST_SUITE_P(AtEachPixelRatio, PaintShadowProfile, ::testing::Values(1.0, 2.0));
 
+// A caller that paints the box opaquely next lets the shadow skip the pixels it will cover; every other
+// pixel is exactly as without the skip, inside a clip or not, at whole and fractional pixel ratios.
+TEST(PaintShadow, skips_only_what_is_painted_over_next) {
+  constexpr Color kPage{0xFFE8EEF4};
+  const BoxShadow shadow{Color(0x4D000000), {0, 3}, kBlur, 1};
+  const Rect hidden = kBox.inflated(-5);
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    for (const Rect clip : {Rect{0, 0, 200, 200}, Rect{50, 100, 120, 80}}) {
+      Painting skipping(200, 200, ratio);
+      Painting whole(200, 200, ratio);
+      for (Painting* painting : {&skipping, &whole}) {
+        painting->canvas.fillRect({0, 0, 200, 200}, kPage);
+        painting->canvas.clipRect(clip);
+      }
+      skipping.canvas.drawShadow(kBox, 12, shadow, hidden);
+      whole.canvas.drawShadow(kBox, 12, shadow);
+      int skipped = 0;
+      for (int y = 0; y < skipping.surface.height(); ++y) {
+        for (int x = 0; x < skipping.surface.width(); ++x) {
+          const Color left = skipping.surface.pixel(x, y);
+          const bool insideHidden = x >= hidden.x * ratio && x + 1 <= hidden.right() * ratio &&
+                                    y >= hidden.y * ratio && y + 1 <= hidden.bottom() * ratio;
+          if (insideHidden && left == kPage && whole.surface.pixel(x, y) != kPage) {
+            ++skipped;
+            continue;
+          }
+          ASSERT_EQ(left.argb, whole.surface.pixel(x, y).argb)
+              << "device pixel (" << x << ", " << y << ") at ratio " << ratio << ", clip x " << clip.x;
+        }
+      }
+      // At ratio 1.5 the shadow lies off whole device pixels and is drawn by Cairo, which skips nothing.
+      if (ratio != 1.5) EXPECT_GT(skipped, 0) << "ratio " << ratio << ", clip x " << clip.x;
+    }
+  }
+}
+
 TEST(PaintShadow, is_symmetric_without_an_offset) {
   Painting painting(200, 200);
   painting.canvas.drawShadow(kBox, 12, {kBlack, {}, kBlur, 0});
