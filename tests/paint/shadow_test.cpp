@@ -75,7 +75,9 @@ TEST(PaintShadow, skips_only_what_is_painted_over_next) {
         }
       }
       // At ratio 1.5 the shadow lies off whole device pixels and is drawn by Cairo, which skips nothing.
-      if (ratio != 1.5) EXPECT_GT(skipped, 0) << "ratio " << ratio << ", clip x " << clip.x;
+      if (ratio != 1.5) {
+        EXPECT_GT(skipped, 0) << "ratio " << ratio << ", clip x " << clip.x;
+      }
     }
   }
 }
