@@ -255,6 +255,11 @@ inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor) {
 // one channel into the next, so the sums need no saturation.
 void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t opaqueBits) {
   const std::uint32_t keep = 255 - (color >> 24);
+  // An opaque colour keeps nothing of what was there (an opaque container's inside).
+  if (keep == 0) {
+    std::fill_n(run, std::max(count, 0), color);
+    return;
+  }
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time, each channel widened to 16 bits, where the multiplication is one instruction.
