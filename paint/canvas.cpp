@@ -315,20 +315,19 @@ bool Canvas::drawShadowOnPixels(const CoverageMask& mask, Point origin, Color co
   }
   const std::uint32_t source = premultiplied(color);
   const PixelRect& clip = access->clip;
+  skipped = intersected(skipped, clip, clip);
   if (skipped.isEmpty()) {
     markChanged(blendThroughMask(access->pixels, clip, placed, source));
     return true;
   }
-  // Above, below, left of and right of the skipped pixels, each within the clip.
-  const int clipRight = clip.x + clip.width;
-  const int clipBottom = clip.y + clip.height;
+  // Above, below, left of and right of the skipped pixels, which lie within the clip.
   const int skippedRight = skipped.x + skipped.width;
   const int skippedBottom = skipped.y + skipped.height;
   const PixelRect around[] = {
-      intersected(clip, {clip.x, clip.y, clip.width, skipped.y - clip.y}, clip),
-      intersected(clip, {clip.x, skippedBottom, clip.width, clipBottom - skippedBottom}, clip),
-      intersected(clip, {clip.x, skipped.y, skipped.x - clip.x, skipped.height}, clip),
-      intersected(clip, {skippedRight, skipped.y, clipRight - skippedRight, skipped.height}, clip),
+      {clip.x, clip.y, clip.width, skipped.y - clip.y},
+      {clip.x, skippedBottom, clip.width, clip.y + clip.height - skippedBottom},
+      {clip.x, skipped.y, skipped.x - clip.x, skipped.height},
+      {skippedRight, skipped.y, clip.x + clip.width - skippedRight, skipped.height},
   };
   for (const PixelRect& part : around) {
     if (!part.isEmpty()) markChanged(blendThroughMask(access->pixels, part, placed, source));
