@@ -135,8 +135,9 @@ const Node* ViewTree::coveringNode(const Node& node, Point origin, const Rect& c
 }
 
 const DamageRegion& ViewTree::drawFrame(Surface& surface) {
-  _scheduler.beginFrame(_scheduler.now());
+  // Set before the tickers run: what they damage is painted in this frame, and asks for no frame after it.
   _drawing = true;
+  _scheduler.beginFrame(_scheduler.now());
   const std::uint64_t buildsBefore = buildCount();
   buildDirtyElements();
   Node* root = rootNode();

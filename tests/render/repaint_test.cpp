@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/animation_ticker.h"
 #include "core/find_state.h"
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
@@ -59,6 +60,28 @@ TEST_P(RepaintTest, a_frame_with_nothing_changed_paints_nothing) {
   host.viewTree().requestFrame();
   EXPECT_TRUE(host.pumpFrame());
   EXPECT_TRUE(host.viewTree().lastDamage().isEmpty());
+}
+
+// Each tick of an animation damages what it moves; the tick that ends it must not leave a frame behind with
+// nothing to paint, which would cost a wake-up for nothing.
+TEST_P(RepaintTest, every_frame_of_an_animation_paints_and_none_follows_its_last) {
+  HeadlessHost host({400, 300}, GetParam());
+  host.viewTree().attach(examples::PlainCounter());
+  host.pump();
+  int ticks = 0;
+  AnimationTicker ticker;
+  ticker.start(host.scheduler(), [&](TimePoint) {
+    host.viewTree().addDamage({10, 10, 20, 20});
+    if (++ticks == 3) ticker.stop();
+  });
+  int frames = 0;
+  while (host.pumpFrame()) {
+    ++frames;
+    EXPECT_FALSE(host.viewTree().lastDamage().isEmpty()) << "frame " << frames;
+    ASSERT_LE(frames, 10);
+  }
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(frames, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RepaintTest, ::testing::Values(1.0, 2.0));
