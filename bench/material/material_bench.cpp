@@ -31,6 +31,27 @@ void frameThatChangesTheCount(benchmark::State& state) {
 }
 BENCHMARK(frameThatChangesTheCount)->Unit(benchmark::kMicrosecond);
 
+// The first frame of a click, the pointer resting on the button as between a user's clicks: the press and
+// the release come in together, so one frame rebuilds the page and the button, lays out the new count and
+// paints it with the button and its first ripple.
+void frameOfAClick(benchmark::State& state) {
+  HeadlessHost host(kWindow, static_cast<double>(state.range(0)));
+  app::main();
+  host.pump();
+  const Point button = testing::counterButtonCentre(kWindow);
+  host.hover(button);
+  host.advance(1s);  // the tooltip has shown and settled
+  for (auto _ : state) {
+    host.viewTree().dispatchPointer({PointerPhase::down, button, 1});
+    host.viewTree().dispatchPointer({PointerPhase::up, button, 0});
+    host.pumpFrame();
+    state.PauseTiming();
+    host.advance(400ms);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(frameOfAClick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // A click with its ripple played to the end: the frames of a press animation.
 void rippleOfOneClick(benchmark::State& state) {
   HeadlessHost host(kWindow);
