@@ -81,6 +81,9 @@ void Node::invalidateLayout() {
 
 void Node::invalidatePaint() {
   _needsPaint = true;
+  // Each marked node's ancestors are marked already, so the walk ends at the first one.
+  for (Node* node = _parent; node != nullptr && !node->_descendantNeedsPaint; node = node->_parent)
+    node->_descendantNeedsPaint = true;
   if (ViewTree* owner = tree()) owner->requestFrame();
 }
 

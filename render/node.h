@@ -123,6 +123,8 @@ class Node {
   Rect _paintedRect;  // window coordinates, as of the last frame
   bool _needsLayout = true;
   bool _needsPaint = true;
+  // Some node below needs painting: the frame looks into this subtree, and skips the others.
+  bool _descendantNeedsPaint = false;
   std::string _semanticLabel;
   SemanticRole _semanticRole = SemanticRole::none;
   mutable SemanticsId _semanticsId = 0;  // 0 until first asked for

@@ -91,7 +91,11 @@ Node* ViewTree::rootNode() const {
 void ViewTree::resize(Size logicalSize, double devicePixelRatio) {
   _logicalSize = logicalSize;
   _devicePixelRatio = devicePixelRatio;
-  if (Node* root = rootNode()) root->invalidateLayout();
+  // Every node's paint bounds may depend on the window (a tooltip kept inside it): all are measured again.
+  if (Node* root = rootNode()) {
+    root->invalidateLayout();
+    root->invalidatePaint();
+  }
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
   requestFrame();
 }
@@ -112,9 +116,14 @@ void ViewTree::addDamage(const Rect& area) {
   requestFrame();
 }
 
-Rect ViewTree::collectDamage(Node& node, Point origin) {
+Rect ViewTree::collectDamage(Node& node, Point origin, bool remeasure) {
+  // Below a node that changed, everything may have moved with it; elsewhere only the marked paths changed.
+  remeasure = remeasure || node._needsPaint;
+  if (!remeasure && !node._descendantNeedsPaint) return node._paintedRect;
+  node._descendantNeedsPaint = false;
   Rect bounds = node.paintBounds().translated(origin);
-  for (Node* child : node._children) bounds = bounds.united(collectDamage(*child, origin + child->_offset));
+  for (Node* child : node._children)
+    bounds = bounds.united(collectDamage(*child, origin + child->_offset, remeasure));
   if (node._needsPaint) {
     // Apart, not united: a node that moved far repaints where it was and where it is, not the way between.
     _damage.add(node._paintedRect);
@@ -146,7 +155,7 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
                                              (root != nullptr && root->needsLayout()));
   if (root != nullptr) {
     root->layout(Constraints::tight(_logicalSize));
-    collectDamage(*root, {});
+    collectDamage(*root, {}, false);
   }
   _drawing = false;
   if (semanticsStale) {

@@ -107,7 +107,9 @@ class ViewTree : public BuildQueue {
 
  private:
   Child rootView() const;
-  Rect collectDamage(Node& node, Point origin);
+  /// Adds the damage of `node`'s subtree and returns what the subtree paints; `remeasure` when an ancestor
+  /// changed, so that every node below is measured again.
+  Rect collectDamage(Node& node, Point origin, bool remeasure);
   /// The node painted last of those that cover what is below them in `clip`, or nullptr.
   static const Node* coveringNode(const Node& node, Point origin, const Rect& clip);
   void updateHover(const std::vector<Node*>& path);
