@@ -31,16 +31,23 @@ void frameThatChangesTheCount(benchmark::State& state) {
 }
 BENCHMARK(frameThatChangesTheCount)->Unit(benchmark::kMicrosecond);
 
+// Starts the counter screen with the pointer resting on the button until its tooltip has shown and settled;
+// returns where the button is.
+Point startResting(HeadlessHost& host) {
+  app::main();
+  host.pump();
+  const Point button = testing::counterButtonCentre(kWindow);
+  host.hover(button);
+  host.advance(1s);
+  return button;
+}
+
 // The first frame of a click, the pointer resting on the button as between a user's clicks: the press and
 // the release come in together, so one frame rebuilds the page and the button, lays out the new count and
 // paints it with the button and its first ripple.
 void frameOfAClick(benchmark::State& state) {
   HeadlessHost host(kWindow, static_cast<double>(state.range(0)));
-  app::main();
-  host.pump();
-  const Point button = testing::counterButtonCentre(kWindow);
-  host.hover(button);
-  host.advance(1s);  // the tooltip has shown and settled
+  const Point button = startResting(host);
   for (auto _ : state) {
     host.viewTree().dispatchPointer({PointerPhase::down, button, 1});
     host.viewTree().dispatchPointer({PointerPhase::up, button, 0});
@@ -68,11 +75,7 @@ BENCHMARK(rippleOfOneClick)->Unit(benchmark::kMillisecond);
 // A frame is one kFrameInterval of the clock; a new press starts when the last ripple has spread.
 void frameOfASpreadingRipple(benchmark::State& state) {
   HeadlessHost host(kWindow, static_cast<double>(state.range(0)));
-  app::main();
-  host.pump();
-  const Point button = testing::counterButtonCentre(kWindow);
-  host.hover(button);
-  host.advance(1s);  // the tooltip has shown and settled
+  const Point button = startResting(host);
   double pixels = 0;
   for (auto _ : state) {
     if (!host.scheduler().animating()) {

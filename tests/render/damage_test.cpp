@@ -63,17 +63,53 @@ TEST(DamageRegion, snapping_rounds_out_to_device_pixels_within_the_window) {
   EXPECT_EQ(snapped.devicePixels(2), 21 * 21 + 10 * 20);
 }
 
-/// Two squares in opposite corners of the window, one colour for both.
+constexpr Color kMeasuredColor{0xFF00FF00};
+
+/// A box that counts how often a frame asks it what it paints.
+class MeasuredBox final : public SingleChildNodeView {
+ public:
+  MeasuredBox(int* measured, Child child) : SingleChildNodeView(std::move(child)), _measured(measured) {}
+  std::unique_ptr<Node> createNode() const override { return std::make_unique<MeasuredNode>(_measured); }
+
+ private:
+  class MeasuredNode final : public Node {
+   public:
+    explicit MeasuredNode(int* measured) : _measured(measured) {}
+    Rect paintBounds() const override {
+      ++*_measured;
+      return Node::paintBounds();
+    }
+
+   private:
+    int* _measured;
+  };
+
+  int* _measured;
+};
+
+/// Two squares in opposite corners of the window, one colour for both. Given `measured`, a third square of
+/// its own colour sits in the bottom-left corner inside a MeasuredBox.
 class TwoSquares final : public StatefulView {
  public:
+  explicit TwoSquares(int* measured = nullptr) : _measured(measured) {}
   std::shared_ptr<StateBase> createState() const override;
+  int* measured() const { return _measured; }
+
+ private:
+  int* _measured;
 };
 
 class TwoSquaresState final : public State<TwoSquares> {
  public:
   Child build(BuildContext&) override {
-    return Stack({Pinned({.left = 10, .top = 10, .width = 20, .height = 20}, Background(_color)),
-                  Pinned({.right = 10, .bottom = 10, .width = 20, .height = 20}, Background(_color))});
+    std::vector<Child> squares{
+        Pinned({.left = 10, .top = 10, .width = 20, .height = 20}, Background(_color)),
+        Pinned({.right = 10, .bottom = 10, .width = 20, .height = 20}, Background(_color))};
+    if (int* measured = view().measured()) {
+      squares.push_back(Pinned({.left = 10, .bottom = 10, .width = 20, .height = 20},
+                               MeasuredBox(measured, Background(kMeasuredColor))));
+    }
+    return Stack(std::move(squares));
   }
   void setColor(Color color) {
     setState([&] { _color = color; });
@@ -121,74 +157,22 @@ TEST_P(RegionRepaintTest, two_separated_changes_repaint_two_rectangles_and_nothi
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, RegionRepaintTest, testing::Values(1.0, 2.0));
 
-/// A box that counts how often a frame asks it what it paints.
-class MeasuredBox final : public SingleChildNodeView {
- public:
-  MeasuredBox(int* measured, Child child) : SingleChildNodeView(std::move(child)), _measured(measured) {}
-  std::unique_ptr<Node> createNode() const override { return std::make_unique<MeasuredNode>(_measured); }
-
- private:
-  class MeasuredNode final : public Node {
-   public:
-    explicit MeasuredNode(int* measured) : _measured(measured) {}
-    Rect paintBounds() const override {
-      ++*_measured;
-      return Node::paintBounds();
-    }
-
-   private:
-    int* _measured;
-  };
-
-  int* _measured;
-};
-
-class SquareBesideMeasured final : public StatefulView {
- public:
-  explicit SquareBesideMeasured(int* measured) : _measured(measured) {}
-  std::shared_ptr<StateBase> createState() const override;
-  int* measured() const { return _measured; }
-
- private:
-  int* _measured;
-};
-
-class SquareBesideMeasuredState final : public State<SquareBesideMeasured> {
- public:
-  Child build(BuildContext&) override {
-    return Stack({Pinned({.left = 10, .top = 10, .width = 20, .height = 20}, Background(_color)),
-                  Pinned({.right = 10, .bottom = 10, .width = 20, .height = 20},
-                         MeasuredBox(view().measured(), Background(Color(0xFF00FF00))))});
-  }
-  void setColor(Color color) {
-    setState([&] { _color = color; });
-  }
-
- private:
-  Color _color{0xFFFF0000};
-};
-
-std::shared_ptr<StateBase> SquareBesideMeasured::createState() const {
-  return std::make_shared<SquareBesideMeasuredState>();
-}
-
 // A frame finds its damage along the paths to what changed: an animation's frames cost what they change,
 // not what the window holds. Whatever may move every node (a new window size) measures them all again.
 TEST(DamageCollection, looks_only_into_subtrees_where_something_changed) {
   int measured = 0;
   HeadlessHost host({400, 300});
-  host.viewTree().attach(SquareBesideMeasured(&measured));
+  host.viewTree().attach(TwoSquares(&measured));
   host.pump();
   ASSERT_EQ(measured, 1);
 
-  findState<SquareBesideMeasuredState>(*host.viewTree().rootElement())->setColor(Color(0xFF0000FF));
+  findState<TwoSquaresState>(*host.viewTree().rootElement())->setColor(Color(0xFF0000FF));
   host.pump();
-  EXPECT_EQ(host.viewTree().lastDamage().rects(), (std::vector<Rect>{{10, 10, 20, 20}}));
-  EXPECT_EQ(measured, 1) << "the unchanged square was measured again";
+  EXPECT_EQ(measured, 1) << "the square that did not change was measured again";
 
   host.resize({300, 200}, 1);
   EXPECT_EQ(measured, 2);
-  EXPECT_EQ(host.pixel(280, 180), Color(0xFF00FF00)) << "the square moved with the corner";
+  EXPECT_EQ(host.pixel(20, 180), kMeasuredColor) << "the square moved with its corner";
 }
 
 }  // namespace
