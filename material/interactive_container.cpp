@@ -47,7 +47,11 @@ class InteractiveContainerNode final : public Node {
     ViewTree* owner = tree();
     if (owner != nullptr) {
       _now = owner->scheduler().now();
-      if (press.count != _press.count) _ripples.push_back({press.origin, _now, std::nullopt});
+      if (press.count != _press.count) {
+        // The layers copied for earlier ripples may no longer be what lies under the box.
+        if (_ripples.empty()) _layers.reset();
+        _ripples.push_back({press.origin, _now, std::nullopt});
+      }
       if (!press.held) {
         for (Ripple& ripple : _ripples) {
           if (!ripple.fadeStart) ripple.fadeStart = _now;
@@ -75,14 +79,15 @@ class InteractiveContainerNode final : public Node {
   void paintSelf(Canvas& canvas, Point origin) override {
     const Rect box = Rect::fromOriginSize(origin, size());
     const double radius = _style.cornerRadius;
-    if (_ripples.empty()) {
-      _layers.reset();
-    } else if (layersCover(canvas.clipBounds(), box)) {
-      // A frame of the ripples alone: everything under them is as it was when copied.
+    if (layersCover(canvas.clipBounds(), box)) {
+      // A frame of the ripples alone, or the one that ends them: everything under them is as it was when
+      // copied.
       canvas.putPixels(*_layers, _layersArea);
       paintRipples(canvas, origin, box);
+      if (_ripples.empty()) _layers.reset();
       return;
     }
+    if (_ripples.empty()) _layers.reset();
     // An opaque container hides the shadow under it, but for its corners.
     const Rect hidden =
         _style.color.isOpaque() ? box.inflated(-radius * (1 - std::numbers::sqrt2 / 2)) : Rect{};
@@ -116,10 +121,10 @@ class InteractiveContainerNode final : public Node {
     for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, box, ripple);
   }
 
-  // A frame of the ripples alone repaints exactly the box, whose layers are kept.
+  // A frame of the ripples alone repaints exactly the box, whose layers are kept until the frame that
+  // ends the last ripple.
   bool layersCover(const Rect& clip, const Rect& box) const {
-    return !_ripples.empty() && _layers && sameDeviceRect(_layersArea, snapped(box)) &&
-           sameDeviceRect(clip, _layersArea);
+    return _layers && sameDeviceRect(_layersArea, snapped(box)) && sameDeviceRect(clip, _layersArea);
   }
 
   // `rect` rounded out to whole device pixels, as the view tree rounds damage.
@@ -173,7 +178,8 @@ class InteractiveContainerNode final : public Node {
   std::vector<Ripple> _ripples;
   TimePoint _now;
   AnimationTicker _ticker;
-  // The pixels of _layersArea under the ripples (page, shadow, container, state layer) while they play.
+  // The pixels of _layersArea under the ripples (page, shadow, container, state layer), from the frame
+  // that copies them to the one that ends the last ripple.
   std::unique_ptr<Surface> _layers;
   Rect _layersArea;
 };
