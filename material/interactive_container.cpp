@@ -97,8 +97,9 @@ class InteractiveContainerNode final : public Node {
       canvas.fillRoundRect(box, radius, _style.stateLayerColor.withOpacity(_style.stateLayerOpacity));
     }
     if (_ripples.empty()) return;
-    // Copied only when the whole box was just painted; any damage that reaches under the box is larger
-    // than the box, so a frame that repaints exactly the box has nothing new under the ripples.
+    // Copied only when the whole box was just painted. Damage that reaches under the box from outside it
+    // is larger than the box, and a node that changes under it says so (nodesChangedIn): a frame that
+    // repaints exactly the box otherwise has nothing new under the ripples.
     _layersArea = snapped(box);
     const Rect clip = canvas.clipBounds();
     if (clip.united(_layersArea) == clip) {
@@ -122,9 +123,11 @@ class InteractiveContainerNode final : public Node {
   }
 
   // A frame of the ripples alone repaints exactly the box, whose layers are kept until the frame that
-  // ends the last ripple.
+  // ends the last ripple, unless a node under them changed.
   bool layersCover(const Rect& clip, const Rect& box) const {
-    return _layers && sameDeviceRect(_layersArea, snapped(box)) && sameDeviceRect(clip, _layersArea);
+    const ViewTree* owner = tree();
+    return _layers && owner != nullptr && sameDeviceRect(_layersArea, snapped(box)) &&
+           sameDeviceRect(clip, _layersArea) && !owner->nodesChangedIn(_layersArea);
   }
 
   // `rect` rounded out to whole device pixels, as the view tree rounds damage.

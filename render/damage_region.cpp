@@ -1,5 +1,6 @@
 #include "render/damage_region.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,11 @@ void DamageRegion::mergeCheapestPair() {
   _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(second));
   _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(first));
   add(merged);
+}
+
+bool DamageRegion::intersects(const Rect& area) const {
+  return std::any_of(_rects.begin(), _rects.end(),
+                     [&area](const Rect& rect) { return rect.intersects(area); });
 }
 
 Rect DamageRegion::bounds() const {

@@ -22,6 +22,8 @@ class DamageRegion {
   void clear() { _rects.clear(); }
 
   bool isEmpty() const { return _rects.empty(); }
+  /// Whether any rectangle overlaps `area`.
+  bool intersects(const Rect& area) const;
   /// The rectangles, none overlapping another.
   const std::vector<Rect>& rects() const { return _rects; }
   /// The smallest rectangle that holds them all.

@@ -11,7 +11,7 @@ namespace brisk {
 Node::~Node() {
   if (ViewTree* owner = tree()) {
     owner->forget(*this);
-    owner->addDamage(_paintedRect);  // what it painted must be painted over
+    owner->addNodeDamage(_paintedRect);  // what it painted must be painted over
   }
   if (_parent != nullptr) std::erase(_parent->_children, this);
   for (Node* child : _children) child->_parent = nullptr;
@@ -22,7 +22,7 @@ void Node::setChildren(std::vector<Node*> children) {
   ViewTree* owner = tree();
   for (Node* old : _children) {
     if (std::find(children.begin(), children.end(), old) != children.end()) continue;
-    if (owner != nullptr) owner->addDamage(old->_paintedRect);
+    if (owner != nullptr) owner->addNodeDamage(old->_paintedRect);
     old->_parent = nullptr;
   }
   for (Node* child : children) {

@@ -116,6 +116,11 @@ void ViewTree::addDamage(const Rect& area) {
   requestFrame();
 }
 
+void ViewTree::addNodeDamage(const Rect& area) {
+  _nodeDamage.add(area);
+  addDamage(area);
+}
+
 Rect ViewTree::collectDamage(Node& node, Point origin, bool remeasure) {
   // Below a node that changed, everything may have moved with it; elsewhere only the marked paths changed.
   remeasure = remeasure || node._needsPaint;
@@ -126,8 +131,8 @@ Rect ViewTree::collectDamage(Node& node, Point origin, bool remeasure) {
     bounds = bounds.united(collectDamage(*child, origin + child->_offset, remeasure));
   if (node._needsPaint) {
     // Apart, not united: a node that moved far repaints where it was and where it is, not the way between.
-    _damage.add(node._paintedRect);
-    _damage.add(bounds);
+    addNodeDamage(node._paintedRect);
+    addNodeDamage(bounds);
     node._needsPaint = false;
   }
   node._paintedRect = bounds;
@@ -168,7 +173,10 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
   }
   _lastDamage = _damage.snapped({0, 0, _logicalSize.width, _logicalSize.height}, _devicePixelRatio);
   _damage.clear();
-  if (_lastDamage.isEmpty()) return _lastDamage;
+  if (_lastDamage.isEmpty()) {
+    _nodeDamage.clear();
+    return _lastDamage;
+  }
 
   Canvas canvas(surface);
   canvas.scale(_devicePixelRatio);
@@ -183,6 +191,7 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
     if (root != nullptr) root->paint(canvas, {}, covering);
     canvas.restore();
   }
+  _nodeDamage.clear();
   return _lastDamage;
 }
 

@@ -72,6 +72,12 @@ class ViewTree : public BuildQueue {
   const DamageRegion& lastDamage() const { return _lastDamage; }
   /// Marks an area of the window, in logical pixels, for repainting at the next frame.
   void addDamage(const Rect& area);
+  /// Marks an area where a node itself changed (its paint, or its going away) for repainting at the next
+  /// frame; while that frame paints, nodesChangedIn() tells of it.
+  void addNodeDamage(const Rect& area);
+  /// While a frame paints: whether a node changed in `area` for it, so that what lies there is not what
+  /// earlier frames left (a copy kept of it is stale).
+  bool nodesChangedIn(const Rect& area) const { return _nodeDamage.intersects(area); }
 
   void dispatchPointer(const PointerEvent& event);
   void dispatchKey(const KeyEvent& event);
@@ -126,6 +132,7 @@ class ViewTree : public BuildQueue {
   std::unique_ptr<Element> _root;
   DamageRegion _damage;
   DamageRegion _lastDamage;
+  DamageRegion _nodeDamage;  // the part of _damage that nodes' own changes brought, until the frame ends
   std::string _title;
   bool _drawing = false;
   Color _background{0xFFFFFFFF};

@@ -17,12 +17,14 @@
 #include "host/locale.h"
 #include "material/floating_action_button.h"
 #include "plugins/plugin_registration.h"
+#include "tests/support/golden.h"
 #include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {
 
 using testing::CounterScreen;
+using testing::differingPixels;
 using testing::findNode;
 
 constexpr const char* kMessage = "You have pushed the button this many times:";
@@ -220,14 +222,6 @@ TEST_F(CounterAppTest, a_plug_in_that_fails_to_register_is_named_once_and_the_sc
   EXPECT_EQ(registered, (std::vector<std::string>{"file_selection", "file_opening", "preferences"}));
   EXPECT_EQ(shownCount(), "0");
   EXPECT_EQ(host.pixel(400, 10), kInversePrimary);
-}
-
-int differingPixels(const Surface& a, const Surface& b) {
-  int differing = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-  }
-  return differing;
 }
 
 // Frames repaint only what changed, and a ripple's frames put back a copy of what lies under the button

@@ -97,4 +97,12 @@ std::string matchesGolden(const Surface& surface, const std::filesystem::path& r
   return mismatch + "; BRISK_UPDATE_GOLDENS=1 rewrote the reference, run again to check it";
 }
 
+int differingPixels(const Surface& a, const Surface& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
 }  // namespace brisk::testing

@@ -21,4 +21,7 @@ inline constexpr int kGoldenTolerance = 2;
 std::string matchesGolden(const Surface& surface, const std::filesystem::path& reference,
                           const std::filesystem::path& outputDirectory, int ignoredRows = 0);
 
+/// How many pixels of two surfaces of one size differ at all.
+int differingPixels(const Surface& a, const Surface& b);
+
 }  // namespace brisk::testing
