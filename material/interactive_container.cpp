@@ -47,11 +47,7 @@ class InteractiveContainerNode final : public Node {
     ViewTree* owner = tree();
     if (owner != nullptr) {
       _now = owner->scheduler().now();
-      if (press.count != _press.count) {
-        // The layers copied for earlier ripples may no longer be what lies under the box.
-        if (_ripples.empty()) _layers.reset();
-        _ripples.push_back({press.origin, _now, std::nullopt});
-      }
+      if (press.count != _press.count) _ripples.push_back({press.origin, _now, std::nullopt});
       if (!press.held) {
         for (Ripple& ripple : _ripples) {
           if (!ripple.fadeStart) ripple.fadeStart = _now;
@@ -80,14 +76,12 @@ class InteractiveContainerNode final : public Node {
     const Rect box = Rect::fromOriginSize(origin, size());
     const double radius = _style.cornerRadius;
     if (layersCover(canvas.clipBounds(), box)) {
-      // A frame of the ripples alone, or the one that ends them: everything under them is as it was when
-      // copied.
+      // A frame of the ripples alone (a press's first, or the one that ends them): everything under them
+      // is as it was when copied.
       canvas.putPixels(*_layers, _layersArea);
       paintRipples(canvas, origin, box);
-      if (_ripples.empty()) _layers.reset();
       return;
     }
-    if (_ripples.empty()) _layers.reset();
     // An opaque container hides the shadow under it, but for its corners.
     const Rect hidden =
         _style.color.isOpaque() ? box.inflated(-radius * (1 - std::numbers::sqrt2 / 2)) : Rect{};
@@ -96,10 +90,10 @@ class InteractiveContainerNode final : public Node {
     if (_style.stateLayerOpacity > 0) {
       canvas.fillRoundRect(box, radius, _style.stateLayerColor.withOpacity(_style.stateLayerOpacity));
     }
-    if (_ripples.empty()) return;
-    // Copied only when the whole box was just painted. Damage that reaches under the box from outside it
-    // is larger than the box, and a node that changes under it says so (nodesChangedIn): a frame that
-    // repaints exactly the box otherwise has nothing new under the ripples.
+    // Copied whenever the whole box was just painted, and dropped when only part of it was, so that the
+    // copy is always what lies under the box. Damage that reaches under the box from outside it is larger
+    // than the box, and a node that changes under it says so (nodesChangedIn): a frame that repaints
+    // exactly the box otherwise has nothing new under the ripples.
     _layersArea = snapped(box);
     const Rect clip = canvas.clipBounds();
     if (clip.united(_layersArea) == clip) {
@@ -122,8 +116,8 @@ class InteractiveContainerNode final : public Node {
     for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, box, ripple);
   }
 
-  // A frame of the ripples alone repaints exactly the box, whose layers are kept until the frame that
-  // ends the last ripple, unless a node under them changed.
+  // A frame of the ripples alone repaints exactly the box, whose layers are kept, unless a node under
+  // them changed.
   bool layersCover(const Rect& clip, const Rect& box) const {
     const ViewTree* owner = tree();
     return _layers && owner != nullptr && sameDeviceRect(_layersArea, snapped(box)) &&
@@ -181,8 +175,8 @@ class InteractiveContainerNode final : public Node {
   std::vector<Ripple> _ripples;
   TimePoint _now;
   AnimationTicker _ticker;
-  // The pixels of _layersArea under the ripples (page, shadow, container, state layer), from the frame
-  // that copies them to the one that ends the last ripple.
+  // The pixels of _layersArea under the ripples (page, shadow, container, state layer), as of the last
+  // frame that painted the whole box.
   std::unique_ptr<Surface> _layers;
   Rect _layersArea;
 };

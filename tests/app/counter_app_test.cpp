@@ -245,7 +245,7 @@ TEST(CounterAppFrames, every_frame_of_a_press_equals_the_whole_window_painted_at
     };
 
     // Resting on the button until its tooltip shows, then a press held while the ripple spreads, released,
-    // and a second press while the first ripple still fades.
+    // a second press while the first ripple still fades, and a click once all is still.
     EXPECT_EQ(step([](HeadlessHost& host) { host.hover(kFabCenter); }), 0) << "ratio " << ratio;
     for (int frame = 0; frame < 60; ++frame) {
       std::function<void(HeadlessHost&)> input = [](HeadlessHost&) {};
@@ -253,6 +253,7 @@ TEST(CounterAppFrames, every_frame_of_a_press_equals_the_whole_window_painted_at
         input = [](HeadlessHost& host) { host.pointerDown(kFabCenter + Point{-9, 7}); };
       if (frame == 20 || frame == 28)
         input = [](HeadlessHost& host) { host.pointerUp(kFabCenter + Point{-9, 7}); };
+      if (frame == 45) input = [](HeadlessHost& host) { host.tap(kFabCenter); };
       ASSERT_EQ(step(input), 0) << "frame " << frame << " at pixel ratio " << ratio;
     }
     EXPECT_FALSE(partial.scheduler().animating());

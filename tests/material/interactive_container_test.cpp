@@ -52,7 +52,7 @@ std::shared_ptr<StateBase> ContainerOverSquare::createState() const {
   return std::make_shared<ContainerOverSquareState>();
 }
 
-TEST(InteractiveContainerLayers, a_change_under_the_container_while_its_ripple_plays_is_painted) {
+TEST(InteractiveContainerLayers, every_change_under_the_container_is_painted_whether_a_ripple_plays_or_not) {
   for (const double ratio : {1.0, 2.0}) {
     HeadlessHost partial(kWindow, ratio);
     HeadlessHost whole(kWindow, ratio);
@@ -69,15 +69,23 @@ TEST(InteractiveContainerLayers, a_change_under_the_container_while_its_ripple_p
       whole.advance(kFrameInterval);
       return testing::differingPixels(partial.surface(), whole.surface());
     };
-    const auto nothing = [](ContainerOverSquareState&) {};
-
-    EXPECT_EQ(step([](ContainerOverSquareState& state) { state.click(); }), 0);
-    EXPECT_EQ(step(nothing), 0);
-    EXPECT_EQ(step([](ContainerOverSquareState& state) { state.recolourSquare(Color(0xFF0000FF)); }), 0)
-        << "ratio " << ratio;
-    // Through the frame that ends the ripple, and after it.
-    for (int frame = 0; frame < 15; ++frame)
-      ASSERT_EQ(step(nothing), 0) << "frame " << frame << " ratio " << ratio;
+    // A click, the square recoloured while its ripple plays and again once it has ended, a click that
+    // starts from what the first left, and one in the same frame as a recolouring.
+    for (int frame = 0; frame < 60; ++frame) {
+      std::function<void(ContainerOverSquareState&)> change = [](ContainerOverSquareState&) {};
+      if (frame == 0 || frame == 22) change = [](ContainerOverSquareState& state) { state.click(); };
+      if (frame == 2)
+        change = [](ContainerOverSquareState& state) { state.recolourSquare(Color(0xFF0000FF)); };
+      if (frame == 18)
+        change = [](ContainerOverSquareState& state) { state.recolourSquare(Color(0xFF00FF00)); };
+      if (frame == 40) {
+        change = [](ContainerOverSquareState& state) {
+          state.click();
+          state.recolourSquare(Color(0xFFFFFF00));
+        };
+      }
+      ASSERT_EQ(step(change), 0) << "frame " << frame << " at pixel ratio " << ratio;
+    }
     EXPECT_FALSE(partial.scheduler().animating());
   }
 }
