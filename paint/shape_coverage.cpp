@@ -462,11 +462,9 @@ PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, con
   if (right <= left || bottom <= top) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
   for (int y = top; y < bottom; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
     const std::uint8_t* coverage =
         mask.data + static_cast<std::ptrdiff_t>(y - mask.y) * mask.stride + (left - mask.x);
-    blendMaskedRun(row + left, coverage, right - left, color, opaqueBits);
+    blendMaskedRun(rowOf(pixels, y) + left, coverage, right - left, color, opaqueBits);
   }
   return {left, top, right - left, bottom - top};
 }
