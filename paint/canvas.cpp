@@ -19,11 +19,6 @@
 namespace brisk {
 namespace {
 
-void setColor(cairo_t* cairo, Color color) {
-  cairo_set_source_rgba(cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                        color.alpha() / 255.0);
-}
-
 // Corners grow with the spread, but a sharp corner stays sharp: below the spread distance, the growth is
 // scaled by 1 + (r - 1)³ with r = radius / spread, as CSS box shadows do.
 double spreadRadius(double radius, double spread) {
@@ -33,27 +28,9 @@ double spreadRadius(double radius, double spread) {
   return radius + spread * (1 + std::pow(ratio - 1, 3));
 }
 
-double deviceScale(cairo_t* cairo) {
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cairo, &matrix);
-  return std::hypot(matrix.xx, matrix.yx);
-}
-
-struct DeviceRect {
-  int x, y, width, height;
-};
-
-DeviceRect deviceRect(cairo_t* cairo, const Rect& rect) {
-  double left = rect.x;
-  double top = rect.y;
-  double right = rect.right();
-  double bottom = rect.bottom();
-  cairo_user_to_device(cairo, &left, &top);
-  cairo_user_to_device(cairo, &right, &bottom);
-  const int x = static_cast<int>(std::floor(left));
-  const int y = static_cast<int>(std::floor(top));
-  return {x, y, std::max(1, static_cast<int>(std::ceil(right)) - x),
-          std::max(1, static_cast<int>(std::ceil(bottom)) - y)};
+// A device coordinate as Cairo holds a path's: in fixed point, with 8 bits for the fraction.
+double onCairoGrid(double deviceCoordinate) {
+  return std::nearbyint(deviceCoordinate * 256) / 256;
 }
 
 // The pixels inside all three rectangles.
@@ -78,95 +55,179 @@ std::uint32_t Canvas::premultiplied(Color color) {
          channel(color.green()) << 8 | channel(color.blue());
 }
 
-Canvas::Canvas(Surface& surface) : _cairo(cairo_create(surface._surface)) {
-  const cairo_status_t status = cairo_status(_cairo);
+Canvas::Canvas(Surface& surface) : _target(surface._surface) {
+  const cairo_status_t status = cairo_surface_status(_target);
   if (status != CAIRO_STATUS_SUCCESS) {
-    cairo_destroy(_cairo);
     throw std::runtime_error(std::string("cannot paint the surface: ") + cairo_status_to_string(status));
   }
+  const cairo_format_t format = cairo_image_surface_get_format(_target);
+  if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+    _pixels = {cairo_image_surface_get_data(_target), surface.width(), surface.height(),
+               cairo_image_surface_get_stride(_target), format == CAIRO_FORMAT_RGB24};
+  }
+  // A frame nests a few states deep; room for them at once spares growing the lists as it paints.
+  _states.reserve(8);
+  _clips.reserve(8);
+  _states.push_back({.clip = {0, 0, surface.width(), surface.height()}});
 }
 
 Canvas::~Canvas() {
-  cairo_surface_t* target = cairo_get_target(_cairo);
-  cairo_destroy(_cairo);
-  cairo_surface_flush(target);
+  if (_cairo != nullptr) cairo_destroy(_cairo);
+  cairo_surface_flush(_target);
+}
+
+cairo_t* Canvas::cairo() {
+  if (_cairo != nullptr) return _cairo;
+  _cairo = cairo_create(_target);
+  const cairo_status_t status = cairo_status(_cairo);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(_cairo);
+    _cairo = nullptr;
+    throw std::runtime_error(std::string("cannot paint the surface: ") + cairo_status_to_string(status));
+  }
+  // Every state saved so far, each with the clips made in it under the transform each was made under, and
+  // then its own transform, which restore() brings back.
+  const auto setTransform = [this](const Transform& transform) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, transform.scale, 0, 0, transform.scale, transform.x0, transform.y0);
+    cairo_set_matrix(_cairo, &matrix);
+  };
+  for (std::size_t level = 0; level < _states.size(); ++level) {
+    if (level > 0) cairo_save(_cairo);
+    const std::size_t end = level + 1 < _states.size() ? _states[level + 1].firstClip : _clips.size();
+    for (std::size_t i = _states[level].firstClip; i < end; ++i) {
+      setTransform(_clips[i].transform);
+      roundRectPath(_cairo, _clips[i].rect, _clips[i].radius);
+      cairo_clip(_cairo);
+    }
+    setTransform(_states[level].transform);
+  }
+  return _cairo;
+}
+
+cairo_t* Canvas::cairoWithSource(Color color) {
+  cairo_t* painter = cairo();
+  cairo_set_source_rgba(painter, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                        color.alpha() / 255.0);
+  return painter;
 }
 
 void Canvas::save() {
-  cairo_save(_cairo);
+  State saved = state();
+  saved.firstClip = _clips.size();
+  _states.push_back(saved);
+  if (_cairo != nullptr) cairo_save(_cairo);
 }
 
 void Canvas::restore() {
-  cairo_restore(_cairo);
+  BRISK_ASSERT(_states.size() > 1, "restore() has no matching save(). Did you call it twice?");
+  _clips.resize(state().firstClip);
+  _states.pop_back();
+  if (_cairo != nullptr) cairo_restore(_cairo);
 }
 
 void Canvas::translate(Point by) {
-  cairo_translate(_cairo, by.x, by.y);
+  Transform& transform = _states.back().transform;
+  transform.x0 += by.x * transform.scale;
+  transform.y0 += by.y * transform.scale;
+  if (_cairo != nullptr) cairo_translate(_cairo, by.x, by.y);
 }
 
 void Canvas::scale(double factor) {
-  cairo_scale(_cairo, factor, factor);
+  _states.back().transform.scale *= factor;
+  if (_cairo != nullptr) cairo_scale(_cairo, factor, factor);
 }
 
 void Canvas::clipRect(const Rect& rect) {
-  cairo_rectangle(_cairo, rect.x, rect.y, rect.width, rect.height);
-  cairo_clip(_cairo);
+  clipRoundRect(rect, 0);
 }
 
 void Canvas::clipRoundRect(const Rect& rect, double radius) {
-  roundRectPath(_cairo, rect, radius);
-  cairo_clip(_cairo);
+  State& current = _states.back();
+  const Transform& transform = current.transform;
+  // Where Cairo puts the rectangle's edges; on whole pixels, it clips to exactly those pixels.
+  const double x1 = onCairoGrid(transform.deviceX(rect.x));
+  const double x2 = onCairoGrid(transform.deviceX(rect.right()));
+  const double y1 = onCairoGrid(transform.deviceY(rect.y));
+  const double y2 = onCairoGrid(transform.deviceY(rect.bottom()));
+  const int left = static_cast<int>(std::floor(std::min(x1, x2)));
+  const int top = static_cast<int>(std::floor(std::min(y1, y2)));
+  const PixelRect reach{left, top, static_cast<int>(std::ceil(std::max(x1, x2))) - left,
+                        static_cast<int>(std::ceil(std::max(y1, y2))) - top};
+  current.clip = intersected(current.clip, reach, reach);
+  const bool onWholePixels =
+      x1 == std::floor(x1) && x2 == std::floor(x2) && y1 == std::floor(y1) && y2 == std::floor(y2);
+  current.clipIsExact = current.clipIsExact && onWholePixels && clampedRadius(rect, radius) <= 0;
+  _clips.push_back({rect, radius, transform});
+  if (_cairo != nullptr) {
+    roundRectPath(_cairo, rect, radius);
+    cairo_clip(_cairo);
+  }
 }
 
 Rect Canvas::clipBounds() const {
-  double x1 = 0;
-  double y1 = 0;
-  double x2 = 0;
-  double y2 = 0;
-  cairo_clip_extents(_cairo, &x1, &y1, &x2, &y2);
-  return Rect::fromPoints({x1, y1}, {x2, y2});
+  const Transform& transform = state().transform;
+  const PixelRect& clip = state().clip;
+  if (transform.scale == 0) return {};
+  return Rect::fromPoints(
+      {(clip.x - transform.x0) / transform.scale, (clip.y - transform.y0) / transform.scale},
+      {(clip.x + clip.width - transform.x0) / transform.scale,
+       (clip.y + clip.height - transform.y0) / transform.scale});
+}
+
+PixelRect Canvas::deviceRect(const Rect& rect) const {
+  const Transform& transform = state().transform;
+  const double x1 = transform.deviceX(rect.x);
+  const double x2 = transform.deviceX(rect.right());
+  const double y1 = transform.deviceY(rect.y);
+  const double y2 = transform.deviceY(rect.bottom());
+  const int x = static_cast<int>(std::floor(std::min(x1, x2)));
+  const int y = static_cast<int>(std::floor(std::min(y1, y2)));
+  return {x, y, std::max(1, static_cast<int>(std::ceil(std::max(x1, x2))) - x),
+          std::max(1, static_cast<int>(std::ceil(std::max(y1, y2))) - y)};
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) {
-  cairo_rectangle(_cairo, rect.x, rect.y, rect.width, rect.height);
-  setColor(_cairo, color);
-  cairo_fill(_cairo);
+  cairo_t* painter = cairoWithSource(color);
+  cairo_rectangle(painter, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(painter);
 }
 
 void Canvas::clearRect(const Rect& rect, Color color) {
-  cairo_save(_cairo);
-  cairo_set_operator(_cairo, CAIRO_OPERATOR_SOURCE);
+  cairo_t* painter = cairo();
+  cairo_save(painter);
+  cairo_set_operator(painter, CAIRO_OPERATOR_SOURCE);
   fillRect(rect, color);
-  cairo_restore(_cairo);
+  cairo_restore(painter);
 }
 
 void Canvas::fillRoundRect(const Rect& rect, double radius, Color color) {
   // Straight into the pixels where it can: Cairo's path filling costs several times more for a button.
-  if (const std::optional<PixelAccess> access = pixelAccessForOver()) {
+  if (const std::optional<PixelAccess> access = pixelAccess()) {
     const DeviceRoundRect box = access->deviceRoundRect(rect, radius);
     if (coversAccurately(box)) {
       markChanged(blendRoundRect(access->pixels, access->clip, box, premultiplied(color)));
       return;
     }
   }
-  roundRectPath(_cairo, rect, radius);
-  setColor(_cairo, color);
-  cairo_fill(_cairo);
+  cairo_t* painter = cairoWithSource(color);
+  roundRectPath(painter, rect, radius);
+  cairo_fill(painter);
 }
 
 void Canvas::strokeRoundRect(const Rect& rect, double radius, double width, Color color) {
   // Inset by half the width so the line stays inside the box, as an outline does.
-  roundRectPath(_cairo, rect.inflated(-width / 2), radius - width / 2);
-  setColor(_cairo, color);
-  cairo_set_line_width(_cairo, width);
-  cairo_stroke(_cairo);
+  cairo_t* painter = cairoWithSource(color);
+  roundRectPath(painter, rect.inflated(-width / 2), radius - width / 2);
+  cairo_set_line_width(painter, width);
+  cairo_stroke(painter);
 }
 
 void Canvas::fillCircle(Point center, double radius, Color color) {
-  cairo_new_sub_path(_cairo);
-  cairo_arc(_cairo, center.x, center.y, radius, 0, 2 * std::numbers::pi);
-  setColor(_cairo, color);
-  cairo_fill(_cairo);
+  cairo_t* painter = cairoWithSource(color);
+  cairo_new_sub_path(painter);
+  cairo_arc(painter, center.x, center.y, radius, 0, 2 * std::numbers::pi);
+  cairo_fill(painter);
 }
 
 void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius,
@@ -176,7 +237,7 @@ void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect
   // Cairo intersects a fill with a clip that is not a set of rectangles as polygons, which costs more than
   // the fill itself. When the circle is a device pixel or more inside the rectangle, or beyond it, the
   // intersection is one of the two shapes unchanged, and filling that shape gives the same pixels.
-  const double margin = 1 / deviceScale(_cairo);
+  const double margin = 1 / std::abs(state().transform.scale);
   const double corner = clampedRadius(rect, cornerRadius);
   const Point middle = rect.center();
   // From the centre to the circle's centre, folded into one quadrant, against the corner arcs' centres.
@@ -198,57 +259,23 @@ void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect
     fillRoundRect(rect, cornerRadius, color);
     return;
   }
-  cairo_save(_cairo);
+  save();
   clipRoundRect(rect, cornerRadius);
   fillCircle(center, radius, color);
-  cairo_restore(_cairo);
+  restore();
 }
 
 std::optional<Canvas::PixelAccess> Canvas::pixelAccess() const {
+  const State& current = state();
   // Within an opacity group the pixels are the group's.
-  if (!_opacities.empty()) return std::nullopt;
-  cairo_matrix_t matrix;
-  cairo_get_matrix(_cairo, &matrix);
-  if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.xx != matrix.yy) return std::nullopt;
-  cairo_surface_t* target = cairo_get_target(_cairo);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
-  const cairo_format_t format = cairo_image_surface_get_format(target);
-  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
-  double offsetX = 0;
-  double offsetY = 0;
-  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  double scaleX = 1;
-  double scaleY = 1;
-  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-  if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return std::nullopt;
-
-  PixelAccess access{.scale = matrix.xx, .x0 = matrix.x0, .y0 = matrix.y0};
-  // Only a clip of one rectangle of whole device pixels can be applied pixel by pixel. The list is in user
-  // space; an empty list is an empty clip.
-  cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(_cairo);
-  const bool rectangular = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
-  if (rectangular && clips->num_rectangles == 1) {
-    const cairo_rectangle_t& area = clips->rectangles[0];
-    access.clip.x = static_cast<int>(std::lround(access.deviceX(area.x)));
-    access.clip.y = static_cast<int>(std::lround(access.deviceY(area.y)));
-    access.clip.width = static_cast<int>(std::lround(access.deviceX(area.x + area.width))) - access.clip.x;
-    access.clip.height = static_cast<int>(std::lround(access.deviceY(area.y + area.height))) - access.clip.y;
-  }
-  cairo_rectangle_list_destroy(clips);
-  if (!rectangular) return std::nullopt;
-
-  cairo_surface_flush(target);
-  access.pixels = {cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
-                   cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target),
-                   format == CAIRO_FORMAT_RGB24};
-  if (access.pixels.data == nullptr) return std::nullopt;
+  if (!_opacities.empty() || _pixels.data == nullptr || current.transform.scale <= 0 || !current.clipIsExact)
+    return std::nullopt;
+  cairo_surface_flush(_target);
+  PixelAccess access;
+  static_cast<Transform&>(access) = current.transform;
+  access.pixels = _pixels;
+  access.clip = current.clip;
   return access;
-}
-
-std::optional<Canvas::PixelAccess> Canvas::pixelAccessForOver() const {
-  // Another operator would blend otherwise.
-  if (cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER) return std::nullopt;
-  return pixelAccess();
 }
 
 DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double radius) const {
@@ -258,14 +285,13 @@ DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double ra
 
 void Canvas::markChanged(const PixelRect& changed) {
   if (!changed.isEmpty()) {
-    cairo_surface_mark_dirty_rectangle(cairo_get_target(_cairo), changed.x, changed.y, changed.width,
-                                       changed.height);
+    cairo_surface_mark_dirty_rectangle(_target, changed.x, changed.y, changed.width, changed.height);
   }
 }
 
 bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Rect& rect, double cornerRadius,
                                            Color color) {
-  const std::optional<PixelAccess> access = pixelAccessForOver();
+  const std::optional<PixelAccess> access = pixelAccess();
   if (!access) return false;
   const DeviceCircle circle{access->deviceX(center.x), access->deviceY(center.y), radius * access->scale};
   const DeviceRoundRect box = access->deviceRoundRect(rect, cornerRadius);
@@ -282,21 +308,20 @@ void Canvas::drawShadow(const Rect& box, double radius, const BoxShadow& shadow,
     fillRoundRect(shape, shapeRadius, shadow.color);
     return;
   }
-  const ShadowMask& mask =
-      cachedShadowMask({shape.width, shape.height, shapeRadius, shadow.blurRadius / 2, deviceScale(_cairo)});
+  const ShadowMask& mask = cachedShadowMask(
+      {shape.width, shape.height, shapeRadius, shadow.blurRadius / 2, std::abs(state().transform.scale)});
   const Point origin{shape.x - mask.padding, shape.y - mask.padding};
   cairo_surface_t* surface = mask.surface.get();
   const CoverageMask coverage{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
                               cairo_image_surface_get_height(surface),
                               cairo_image_surface_get_stride(surface)};
   if (drawShadowOnPixels(coverage, origin, shadow.color, paintedOver)) return;
-  setColor(_cairo, shadow.color);
-  cairo_mask_surface(_cairo, surface, origin.x, origin.y);
+  cairo_mask_surface(cairoWithSource(shadow.color), surface, origin.x, origin.y);
 }
 
 bool Canvas::drawShadowOnPixels(const CoverageMask& mask, Point origin, Color color,
                                 const Rect& paintedOver) {
-  const std::optional<PixelAccess> access = pixelAccessForOver();
+  const std::optional<PixelAccess> access = pixelAccess();
   if (!access) return false;
   // Off whole pixels Cairo would sample the mask between them; within its fixed-point precision it would not.
   const double x = access->deviceX(origin.x);
@@ -338,21 +363,20 @@ bool Canvas::drawShadowOnPixels(const CoverageMask& mask, Point origin, Color co
 Surface Canvas::copyPixels(const Rect& rect) const {
   BRISK_ASSERT(_opacities.empty(),
                "copyPixels() inside beginOpacity() copies the wrong layer. Copy outside it.");
-  const DeviceRect area = deviceRect(_cairo, rect);
+  const PixelRect area = deviceRect(rect);
   Surface copy(area.width, area.height);
-  cairo_surface_t* target = cairo_get_target(_cairo);
-  cairo_surface_flush(target);
-  cairo_t* cairo = cairo_create(copy._surface);
-  cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cairo, target, -area.x, -area.y);
-  cairo_paint(cairo);
-  cairo_destroy(cairo);
+  cairo_surface_flush(_target);
+  cairo_t* painter = cairo_create(copy._surface);
+  cairo_set_operator(painter, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(painter, _target, -area.x, -area.y);
+  cairo_paint(painter);
+  cairo_destroy(painter);
   cairo_surface_flush(copy._surface);
   return copy;
 }
 
 void Canvas::putPixels(const Surface& pixels, const Rect& rect) {
-  const DeviceRect area = deviceRect(_cairo, rect);
+  const PixelRect area = deviceRect(rect);
   if (const std::optional<PixelAccess> access = pixelAccess()) {
     // Row by row within the clip, as Cairo would copy them, without its compositing machinery.
     const PixelRect put = intersected(access->clip, {area.x, area.y, pixels.width(), pixels.height()},
@@ -369,26 +393,31 @@ void Canvas::putPixels(const Surface& pixels, const Rect& rect) {
     markChanged(put);
     return;
   }
-  cairo_save(_cairo);
+  cairo_t* painter = cairo();
+  cairo_save(painter);
   // Whole device pixels, unscaled: the copy goes back bit for bit.
-  cairo_identity_matrix(_cairo);
-  cairo_set_operator(_cairo, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(_cairo, pixels._surface, area.x, area.y);
-  cairo_rectangle(_cairo, area.x, area.y, pixels.width(), pixels.height());
-  cairo_fill(_cairo);
-  cairo_restore(_cairo);
+  cairo_identity_matrix(painter);
+  cairo_set_operator(painter, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(painter, pixels._surface, area.x, area.y);
+  cairo_rectangle(painter, area.x, area.y, pixels.width(), pixels.height());
+  cairo_fill(painter);
+  cairo_restore(painter);
 }
 
 void Canvas::beginOpacity(double opacity) {
-  cairo_push_group(_cairo);
+  cairo_push_group(cairo());
+  // The group keeps the state it starts in, as save() does, and gives it back when it ends.
+  save();
   _opacities.push_back(opacity);
 }
 
 void Canvas::endOpacity() {
   BRISK_ASSERT(!_opacities.empty(), "endOpacity() has no matching beginOpacity(). Did you call it twice?");
-  cairo_pop_group_to_source(_cairo);
-  cairo_paint_with_alpha(_cairo, _opacities.back());
+  const double opacity = _opacities.back();
   _opacities.pop_back();
+  restore();
+  cairo_pop_group_to_source(_cairo);
+  cairo_paint_with_alpha(_cairo, opacity);
 }
 
 }  // namespace brisk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 
 // Only the painting layer sees Cairo; everyone else paints through Canvas.
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace brisk {
 
@@ -76,23 +78,37 @@ class Canvas {
   void endOpacity();
 
  private:
-  /// The target's pixels, for painting that costs less done here than through Cairo: given when the
-  /// transform only scales (the same both ways) and moves, the clip is one rectangle of whole device
-  /// pixels, no opacity group is open and the target is an image in memory.
-  struct PixelAccess {
-    PixelBuffer pixels;
-    PixelRect clip;  // device pixels
+  /// Where logical coordinates land in device pixels: the transform only ever scales, the same both ways,
+  /// and moves.
+  struct Transform {
     double scale = 1;
     double x0 = 0;
     double y0 = 0;
     double deviceX(double x) const { return x * scale + x0; }
     double deviceY(double y) const { return y * scale + y0; }
+  };
+  /// A clip as it was asked for, to be given to Cairo if Cairo is started after it.
+  struct Clip {
+    Rect rect;
+    double radius = 0;
+    Transform transform;
+  };
+  /// What save() keeps and restore() brings back.
+  struct State {
+    Transform transform;
+    PixelRect clip;             // the device pixels the clip reaches, rounded out
+    bool clipIsExact = true;    // the clip is `clip` itself: one rectangle of whole device pixels
+    std::size_t firstClip = 0;  // where this state's own clips start in _clips
+  };
+  /// The target's pixels, for painting that costs less done here than through Cairo: given when the
+  /// scale is positive, the clip is one rectangle of whole device pixels and no opacity group is open.
+  struct PixelAccess : Transform {
+    PixelBuffer pixels;
+    PixelRect clip;  // device pixels
     /// `rect` with corners of `radius`, fitted as a path would fit them, in device pixels.
     DeviceRoundRect deviceRoundRect(const Rect& rect, double radius) const;
   };
   std::optional<PixelAccess> pixelAccess() const;
-  /// pixelAccess(), for painting that blends as OVER does: none under another operator.
-  std::optional<PixelAccess> pixelAccessForOver() const;
   /// `color` as Cairo's image compositing holds a solid source: premultiplied 0xAARRGGBB.
   static std::uint32_t premultiplied(Color color);
   /// Tells Cairo that `changed` (device pixels) was painted behind its back.
@@ -110,7 +126,20 @@ class Canvas {
   /// device pixels or the canvas's state does not allow it.
   bool drawShadowOnPixels(const CoverageMask& mask, Point origin, Color color, const Rect& paintedOver);
 
-  cairo_t* _cairo;
+  /// Cairo, for what is painted through it, started the first time it is needed: a frame that paints only
+  /// in pixels here never starts it.
+  cairo_t* cairo();
+  /// cairo(), painting `color` from now on.
+  cairo_t* cairoWithSource(Color color);
+  const State& state() const { return _states.back(); }
+  /// `rect` rounded out to whole device pixels.
+  PixelRect deviceRect(const Rect& rect) const;
+
+  cairo_surface_t* _target;
+  PixelBuffer _pixels;  // no data when the target's format is not one painted here
+  cairo_t* _cairo = nullptr;
+  std::vector<State> _states;      // the last is the current one
+  std::vector<Clip> _clips;        // every open state's own clips, in the order they were made
   std::vector<double> _opacities;  // one per open beginOpacity()
 };
 

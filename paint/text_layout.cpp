@@ -122,17 +122,14 @@ GlyphBoxes layOutGlyphBoxes(std::string_view text, const TextStyle& style, doubl
 // differ (an icon under a ripple). Cairo puts each glyph on a whole device pixel, so a mask made at the
 // same scale and the same fraction of a pixel gives the pixels that drawing the glyphs would.
 struct GlyphMask {
-  double scaleX = 0;
-  double scaleY = 0;
+  double scale = 0;
   double fractionX = -1;
   double fractionY = -1;
   CairoSurfacePtr surface;  // null until the text is drawn twice the same way
   int left = 0;             // device pixels from the whole pixel under the text's origin
   int top = 0;
 
-  bool fits(double sx, double sy, double fx, double fy) const {
-    return sx == scaleX && sy == scaleY && fx == fractionX && fy == fractionY;
-  }
+  bool fits(double s, double fx, double fy) const { return s == scale && fx == fractionX && fy == fractionY; }
 };
 
 // Larger masks are not kept: long text is seldom drawn unchanged frame after frame.
@@ -194,42 +191,38 @@ void Canvas::drawText(const TextLayout& text, Point origin) {
     for (const Rect& box : text._impl->glyphBoxes.boxes) strokeRoundRect(box.translated(origin), 0, 1, color);
     return;
   }
-  cairo_set_source_rgba(_cairo, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                        color.alpha() / 255.0);
   if (drawGlyphMask(text, origin)) return;
-  cairo_move_to(_cairo, origin.x, origin.y);
-  pango_cairo_show_layout(_cairo, text._impl->layout.get());
-  cairo_new_path(_cairo);  // drop the current point, so the next shape starts clean
+  cairo_t* painter = cairoWithSource(color);
+  cairo_move_to(painter, origin.x, origin.y);
+  pango_cairo_show_layout(painter, text._impl->layout.get());
+  cairo_new_path(painter);  // drop the current point, so the next shape starts clean
 }
 
 bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
-  cairo_matrix_t matrix;
-  cairo_get_matrix(_cairo, &matrix);
-  // Only plain scaling onto the target itself, with the default operator, is known to match.
-  if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0 || !_opacities.empty() ||
-      cairo_get_operator(_cairo) != CAIRO_OPERATOR_OVER)
-    return false;
-  double x = origin.x;
-  double y = origin.y;
-  cairo_user_to_device(_cairo, &x, &y);
+  const Transform& transform = state().transform;
+  // Only a positive scale, straight onto the target, is known to match.
+  if (transform.scale <= 0 || !_opacities.empty()) return false;
+  const double x = transform.deviceX(origin.x);
+  const double y = transform.deviceY(origin.y);
   const double wholeX = std::floor(x);
   const double wholeY = std::floor(y);
   GlyphMask& mask = text._impl->mask;
-  if (!mask.fits(matrix.xx, matrix.yy, x - wholeX, y - wholeY)) {
+  if (!mask.fits(transform.scale, x - wholeX, y - wholeY)) {
     // Drawn once this way: the glyphs are drawn directly, and a mask is made if it comes again.
-    mask = GlyphMask{matrix.xx, matrix.yy, x - wholeX, y - wholeY};
+    mask = GlyphMask{transform.scale, x - wholeX, y - wholeY};
     return false;
   }
   if (!mask.surface) {
     PangoRectangle ink;
     pango_layout_get_extents(text._impl->layout.get(), &ink, nullptr);
     // Margins beyond the ink for antialiasing and for glyphs rounded to whole pixels.
-    mask.left = static_cast<int>(std::floor(ink.x * matrix.xx / PANGO_SCALE + mask.fractionX)) - 2;
-    mask.top = static_cast<int>(std::floor(ink.y * matrix.yy / PANGO_SCALE + mask.fractionY)) - 2;
+    mask.left = static_cast<int>(std::floor(ink.x * transform.scale / PANGO_SCALE + mask.fractionX)) - 2;
+    mask.top = static_cast<int>(std::floor(ink.y * transform.scale / PANGO_SCALE + mask.fractionY)) - 2;
     const int right =
-        static_cast<int>(std::ceil((ink.x + ink.width) * matrix.xx / PANGO_SCALE + mask.fractionX)) + 2;
+        static_cast<int>(std::ceil((ink.x + ink.width) * transform.scale / PANGO_SCALE + mask.fractionX)) + 2;
     const int bottom =
-        static_cast<int>(std::ceil((ink.y + ink.height) * matrix.yy / PANGO_SCALE + mask.fractionY)) + 2;
+        static_cast<int>(std::ceil((ink.y + ink.height) * transform.scale / PANGO_SCALE + mask.fractionY)) +
+        2;
     const long width = right - mask.left;
     const long height = bottom - mask.top;
     if (width <= 0 || height <= 0 || width * height > kMaxGlyphMaskPixels) return false;
@@ -237,9 +230,9 @@ bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
         cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     cairo_t* cairo = cairo_create(surface.get());
-    cairo_matrix_t placed = matrix;
-    placed.x0 = mask.fractionX - mask.left;
-    placed.y0 = mask.fractionY - mask.top;
+    cairo_matrix_t placed;
+    cairo_matrix_init(&placed, transform.scale, 0, 0, transform.scale, mask.fractionX - mask.left,
+                      mask.fractionY - mask.top);
     cairo_set_matrix(cairo, &placed);
     // Overlapping glyphs add up, as Cairo's own mask of several glyphs does.
     cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
@@ -265,10 +258,11 @@ bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
     markChanged(blendThroughMask(access->pixels, access->clip, coverage, premultiplied(text.style().color)));
     return true;
   }
-  cairo_save(_cairo);
-  cairo_identity_matrix(_cairo);
-  cairo_mask_surface(_cairo, mask.surface.get(), wholeX + mask.left, wholeY + mask.top);
-  cairo_restore(_cairo);
+  cairo_t* painter = cairoWithSource(text.style().color);
+  cairo_save(painter);
+  cairo_identity_matrix(painter);
+  cairo_mask_surface(painter, mask.surface.get(), wholeX + mask.left, wholeY + mask.top);
+  cairo_restore(painter);
   return true;
 }
 

@@ -178,6 +178,36 @@ Difference largestDifference(const Pixels& expected, const Pixels& actual, bool 
   return difference;
 }
 
+// Painting that goes through Cairo starts it only when first needed, perhaps under clips and moves made long
+// before, which it must then be given as they were: one canvas starts it at once, the other inside them.
+TEST(PaintCanvas, paints_through_cairo_under_every_clip_and_move_made_before_it_started) {
+  constexpr Color kClear{0x00000000};
+  constexpr Color kHalfGreen{0x8020A040};
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    const auto paint = [ratio](bool startAtOnce) {
+      Painting painting(80, 60, ratio);
+      Canvas& canvas = painting.canvas;
+      if (startAtOnce) canvas.fillCircle({0, 0}, 1, kClear);
+      canvas.translate({3, 2});
+      canvas.save();
+      canvas.clipRect({4, 4, 50, 40});
+      canvas.translate({5, 1});
+      canvas.save();
+      canvas.clipRoundRect({10, 6, 30, 24}, 6);
+      canvas.fillCircle({25, 18}, 20, kRed);
+      canvas.restore();
+      canvas.beginOpacity(0.5);
+      canvas.fillRect({0, 0, 80, 60}, kHalfGreen);
+      canvas.endOpacity();
+      canvas.restore();
+      canvas.strokeRoundRect({1, 1, 70, 50}, 8, 2, kBlue);
+      return Pixels(painting.surface);
+    };
+    const Difference difference = largestDifference(paint(true), paint(false));
+    EXPECT_EQ(difference.largest, 0) << difference << " at pixel ratio " << ratio;
+  }
+}
+
 // Pixels that differ although the expected painting is wholly covered or wholly clear there and around them,
 // where no edge is near enough for ways of antialiasing to disagree.
 int differingAwayFromEdges(const Pixels& expected, const Pixels& actual) {
