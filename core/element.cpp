@@ -25,6 +25,7 @@ BuildQueue& Element::buildQueue() const {
 void Element::mount(Element* parent, BuildQueue& queue, Child view) {
   _view = std::move(view);
   _parent = parent;
+  _enclosingInherited = parent ? parent->inheritedScope() : nullptr;
   _buildQueue = &queue;
   _depth = parent ? parent->_depth + 1 : 0;
   didMount();
@@ -38,6 +39,7 @@ void Element::unmount() {
   _dirty = false;
   _buildQueue = nullptr;
   _parent = nullptr;
+  _enclosingInherited = nullptr;
 }
 
 void Element::update(Child newView) {
@@ -142,9 +144,8 @@ void Element::reconcileChildren(std::vector<std::unique_ptr<Element>>& slots, st
 }
 
 const InheritedView* Element::dependOnExact(const std::type_info& type) {
-  for (Element* ancestor = _parent; ancestor != nullptr; ancestor = ancestor->_parent) {
-    auto* provider = dynamic_cast<InheritedViewElement*>(ancestor);
-    if (provider == nullptr) continue;
+  for (InheritedViewElement* provider = _enclosingInherited; provider != nullptr;
+       provider = provider->_enclosingInherited) {
     const View& provided = provider->view();
     if (typeid(provided) != type) continue;
     if (std::find(_dependencies.begin(), _dependencies.end(), provider) == _dependencies.end()) {

@@ -87,12 +87,17 @@ class Element : public BuildContext {
   void reconcileChildren(std::vector<std::unique_ptr<Element>>& slots, std::span<const Child> next);
   std::unique_ptr<Element> mountChild(const Child& view);
 
+  /// Where the children's lookups of inherited data start: the nearest inherited view at or above here.
+  virtual InheritedViewElement* inheritedScope() { return _enclosingInherited; }
+
  private:
   friend class InheritedViewElement;
   const InheritedView* dependOnExact(const std::type_info& type) override;
 
   Child _view;
   Element* _parent = nullptr;
+  // The nearest inherited view above, where lookups start, so that they pass over no other kind of element.
+  InheritedViewElement* _enclosingInherited = nullptr;
   BuildQueue* _buildQueue = nullptr;
   int _depth = 0;
   bool _dirty = false;

@@ -32,6 +32,7 @@ class InheritedViewElement final : public Element {
   void removeDependent(Element& element);
 
  protected:
+  InheritedViewElement* inheritedScope() override { return this; }
   void didMount() override;
   void didUpdate(const Child& old) override;
   void willUnmount() override;

@@ -175,7 +175,14 @@ TEST(StateTest, an_inherited_change_rebuilds_exactly_its_dependents) {
   EXPECT_EQ(h.log.entries.size(), 1u) << "equal data rebuilds nobody";
 }
 
-TEST(StateTest, inherited_data_falls_back_where_none_is_above_and_the_nearest_wins) {
+/// Other inherited data: to stand between a reader and the data it reads, and to compare with Shared by
+/// mistake.
+class Other final : public InheritedData<Other, int> {
+ public:
+  using InheritedData::InheritedData;
+};
+
+TEST(StateTest, inherited_data_falls_back_where_none_is_above_and_the_nearest_of_its_kind_wins) {
   Harness h;
   h.mount(Switcher());
   auto& switcher = static_cast<SwitcherState&>(dynamic_cast<StatefulViewElement&>(*h.root).state());
@@ -183,7 +190,9 @@ TEST(StateTest, inherited_data_falls_back_where_none_is_above_and_the_nearest_wi
   h.frame();
   switcher.show(Shared(1, Wrapper(Shared(2, SharedReader("inner")))));
   h.frame();
-  EXPECT_EQ(h.log.entries, (std::vector<std::string>{"alone=-1", "inner=2"}));
+  switcher.show(Shared(3, Wrapper(Other(4, Wrapper(Other(5, SharedReader("past others")))))));
+  h.frame();
+  EXPECT_EQ(h.log.entries, (std::vector<std::string>{"alone=-1", "inner=2", "past others=3"}));
 }
 
 TEST(StateTest, a_build_that_throws_is_reported_and_shown_as_an_error_and_later_frames_work) {
@@ -197,7 +206,8 @@ TEST(StateTest, a_build_that_throws_is_reported_and_shown_as_an_error_and_later_
   h.frame();
   const std::string stderrText = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_NE(stderrText.find("brisk::testing::(anonymous namespace)::Counter"), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("brisk::testing::(anonymous namespace)::Counter"), std::string::npos)
+      << stderrText;
   EXPECT_NE(stderrText.find("the count is cursed"), std::string::npos) << stderrText;
   EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << "one line per failed build";
   EXPECT_EQ(h.log.count("error-box"), 1);
@@ -226,12 +236,6 @@ TEST(StateDeathTest, changing_state_during_a_build_fails_with_a_hint) {
   state.setState([&] { state.changeStateInBuild = true; });
   EXPECT_DEATH(h.frame(), "during a build");
 }
-
-/// Other inherited data, to compare with Shared by mistake.
-class Other final : public InheritedData<Other, int> {
- public:
-  using InheritedData::InheritedData;
-};
 
 TEST(StateDeathTest, comparing_inherited_data_of_another_type_fails_with_a_hint) {
   const Shared shared(1, {});

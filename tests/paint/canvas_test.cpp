@@ -178,11 +178,12 @@ Difference largestDifference(const Pixels& expected, const Pixels& actual, bool 
   return difference;
 }
 
+constexpr Color kClear{0x00000000};
+constexpr Color kHalfGreen{0x8020A040};
+
 // Painting that goes through Cairo starts it only when first needed, perhaps under clips and moves made long
 // before, which it must then be given as they were: one canvas starts it at once, the other inside them.
 TEST(PaintCanvas, paints_through_cairo_under_every_clip_and_move_made_before_it_started) {
-  constexpr Color kClear{0x00000000};
-  constexpr Color kHalfGreen{0x8020A040};
   for (const double ratio : {1.0, 1.5, 2.0}) {
     const auto paint = [ratio](bool startAtOnce) {
       Painting painting(80, 60, ratio);
