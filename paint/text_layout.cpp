@@ -162,12 +162,15 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, double max
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   applyFont(layout, style);
   applySpacing(layout, style);
-  if (std::isfinite(maxWidth)) {
-    pango_layout_set_width(layout, pangoUnits(maxWidth));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-  }
+  // Laid out without a bound first: Pango shapes text twice when it may have to break lines, and most text
+  // fits. Text that fits lies the same either way.
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
+  if (std::isfinite(maxWidth) && logical.width > pangoUnits(maxWidth)) {
+    pango_layout_set_width(layout, pangoUnits(maxWidth));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    pango_layout_get_extents(layout, nullptr, &logical);
+  }
   _impl->size = {static_cast<double>(logical.width) / PANGO_SCALE,
                  static_cast<double>(logical.height) / PANGO_SCALE};
 }

@@ -93,14 +93,17 @@ TEST(PaintTextLayout, measures_the_same_at_every_pixel_ratio) {
   }
 }
 
-TEST(PaintTextLayout, wraps_between_words_at_the_maximum_width) {
+TEST(PaintTextLayout, wraps_between_words_at_the_maximum_width_and_only_beyond_it) {
   const std::string text = "one two three four five six";
-  const double oneLine = TextLayout(text, kBody).size().width;
+  const Size oneLine = TextLayout(text, kBody).size();
   const double firstWords = TextLayout("one two three", kBody).size().width;
   const Size wrapped = TextLayout(text, kBody, firstWords + 2).size();
   EXPECT_LE(wrapped.width, firstWords + 2);
   EXPECT_DOUBLE_EQ(wrapped.height, 40);
-  EXPECT_LT(wrapped.width, oneLine);
+  EXPECT_LT(wrapped.width, oneLine.width);
+
+  EXPECT_EQ(TextLayout(text, kBody, oneLine.width).size(), oneLine) << "exactly as wide as the text";
+  EXPECT_DOUBLE_EQ(TextLayout(text, kBody, oneLine.width - 0.5).size().height, 40) << "a little narrower";
 }
 
 TEST(PaintTextLayout, adds_the_letter_spacing_between_letters) {
