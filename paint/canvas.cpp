@@ -33,6 +33,29 @@ double onCairoGrid(double deviceCoordinate) {
   return std::nearbyint(deviceCoordinate * 256) / 256;
 }
 
+// A rectangle's edges in device pixels, where Cairo puts them when it fills or clips to the rectangle.
+struct DeviceEdges {
+  double left, top, right, bottom;
+
+  DeviceEdges(double x1, double y1, double x2, double y2)
+      : left(onCairoGrid(std::min(x1, x2))),
+        top(onCairoGrid(std::min(y1, y2))),
+        right(onCairoGrid(std::max(x1, x2))),
+        bottom(onCairoGrid(std::max(y1, y2))) {}
+
+  // Every edge between two pixels: Cairo covers the pixels inside whole and leaves the rest untouched.
+  bool onWholePixels() const {
+    return left == std::floor(left) && top == std::floor(top) && right == std::floor(right) &&
+           bottom == std::floor(bottom);
+  }
+  // The pixels the rectangle reaches into.
+  PixelRect roundedOut() const {
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+  }
+};
+
 // The pixels inside all three rectangles.
 PixelRect intersected(const PixelRect& a, const PixelRect& b, const PixelRect& c) {
   const int left = std::max({a.x, b.x, c.x});
@@ -145,19 +168,11 @@ void Canvas::clipRect(const Rect& rect) {
 void Canvas::clipRoundRect(const Rect& rect, double radius) {
   State& current = _states.back();
   const Transform& transform = current.transform;
-  // Where Cairo puts the rectangle's edges; on whole pixels, it clips to exactly those pixels.
-  const double x1 = onCairoGrid(transform.deviceX(rect.x));
-  const double x2 = onCairoGrid(transform.deviceX(rect.right()));
-  const double y1 = onCairoGrid(transform.deviceY(rect.y));
-  const double y2 = onCairoGrid(transform.deviceY(rect.bottom()));
-  const int left = static_cast<int>(std::floor(std::min(x1, x2)));
-  const int top = static_cast<int>(std::floor(std::min(y1, y2)));
-  const PixelRect reach{left, top, static_cast<int>(std::ceil(std::max(x1, x2))) - left,
-                        static_cast<int>(std::ceil(std::max(y1, y2))) - top};
+  const DeviceEdges edges(transform.deviceX(rect.x), transform.deviceY(rect.y),
+                          transform.deviceX(rect.right()), transform.deviceY(rect.bottom()));
+  const PixelRect reach = edges.roundedOut();
   current.clip = intersected(current.clip, reach, reach);
-  const bool onWholePixels =
-      x1 == std::floor(x1) && x2 == std::floor(x2) && y1 == std::floor(y1) && y2 == std::floor(y2);
-  current.clipIsExact = current.clipIsExact && onWholePixels && clampedRadius(rect, radius) <= 0;
+  current.clipIsExact = current.clipIsExact && edges.onWholePixels() && clampedRadius(rect, radius) <= 0;
   _clips.push_back({rect, radius, transform});
   if (_cairo != nullptr) {
     roundRectPath(_cairo, rect, radius);
@@ -194,6 +209,15 @@ void Canvas::fillRect(const Rect& rect, Color color) {
 }
 
 void Canvas::clearRect(const Rect& rect, Color color) {
+  // A window's background behind what changed: straight into the pixels when its edges fall between them.
+  if (const std::optional<PixelAccess> access = pixelAccess()) {
+    const DeviceEdges edges(access->deviceX(rect.x), access->deviceY(rect.y), access->deviceX(rect.right()),
+                            access->deviceY(rect.bottom()));
+    if (edges.onWholePixels()) {
+      markChanged(replacePixels(access->pixels, access->clip, edges.roundedOut(), premultiplied(color)));
+      return;
+    }
+  }
   cairo_t* painter = cairo();
   cairo_save(painter);
   cairo_set_operator(painter, CAIRO_OPERATOR_SOURCE);

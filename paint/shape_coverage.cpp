@@ -453,6 +453,18 @@ PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const
   return *area;
 }
 
+PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const PixelRect& rect,
+                        std::uint32_t color) {
+  const int left = std::max({clip.x, rect.x, 0});
+  const int top = std::max({clip.y, rect.y, 0});
+  const int right = std::min({clip.x + clip.width, rect.x + rect.width, pixels.width});
+  const int bottom = std::min({clip.y + clip.height, rect.y + rect.height, pixels.height});
+  if (left >= right || top >= bottom) return {};
+  const std::uint32_t value = color | (pixels.opaque ? 0xFF000000u : 0);
+  for (int y = top; y < bottom; ++y) std::fill(rowOf(pixels, y) + left, rowOf(pixels, y) + right, value);
+  return {left, top, right - left, bottom - top};
+}
+
 PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,
                            std::uint32_t color) {
   const int left = std::max({clip.x, mask.x, 0});

@@ -59,6 +59,11 @@ PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& cli
 PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceRoundRect& rect,
                          std::uint32_t color);
 
+/// Sets the pixels within `clip` inside `rect` to `color` (premultiplied 0xAARRGGBB), as SOURCE does where it
+/// covers whole pixels. Returns the pixels it changed, within `clip`.
+PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const PixelRect& rect,
+                        std::uint32_t color);
+
 /// An 8-bit coverage mask (0 none, 255 whole), rows `stride` bytes apart, placed with its top left pixel at
 /// (`x`, `y`) of the pixels it is blended into.
 struct CoverageMask {

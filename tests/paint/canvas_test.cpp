@@ -209,6 +209,28 @@ TEST(PaintCanvas, paints_through_cairo_under_every_clip_and_move_made_before_it_
   }
 }
 
+// A clear replaces what is there, alpha and all. Under a clip that ends inside a pixel it goes through Cairo,
+// whose pixels the direct fill must give wherever the clip leaves both alone.
+TEST(PaintCanvas, clears_to_the_colour_itself_as_cairo_does) {
+  constexpr Color kHalfBlue{0x802050A0};
+  for (const double ratio : {1.0, 2.0}) {
+    const auto clear = [ratio](bool throughCairo) {
+      Painting painting(40, 30, ratio);
+      painting.canvas.fillRect({0, 0, 40, 30}, kRed);
+      if (throughCairo) painting.canvas.clipRect({0.25, 0, 40, 30});
+      painting.canvas.clearRect({5, 5, 10, 10}, kHalfBlue);
+      return Pixels(painting.surface);
+    };
+    const Pixels direct = clear(false);
+    const Difference difference = largestDifference(clear(true), direct);
+    EXPECT_EQ(difference.largest, 0) << difference << " at pixel ratio " << ratio;
+    EXPECT_EQ(direct.at(static_cast<int>(8 * ratio), static_cast<int>(8 * ratio)).alpha(), 0x80)
+        << "replaced, not painted over, at pixel ratio " << ratio;
+    EXPECT_EQ(direct.at(static_cast<int>(15 * ratio), static_cast<int>(8 * ratio)), kRed)
+        << "nothing beside it, at pixel ratio " << ratio;
+  }
+}
+
 // Pixels that differ although the expected painting is wholly covered or wholly clear there and around them,
 // where no edge is near enough for ways of antialiasing to disagree.
 int differingAwayFromEdges(const Pixels& expected, const Pixels& actual) {
