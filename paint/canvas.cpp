@@ -37,11 +37,11 @@ double onCairoGrid(double deviceCoordinate) {
 struct DeviceEdges {
   double left, top, right, bottom;
 
-  DeviceEdges(double x1, double y1, double x2, double y2)
-      : left(onCairoGrid(std::min(x1, x2))),
-        top(onCairoGrid(std::min(y1, y2))),
-        right(onCairoGrid(std::max(x1, x2))),
-        bottom(onCairoGrid(std::max(y1, y2))) {}
+  explicit DeviceEdges(const Rect& device)
+      : left(onCairoGrid(std::min(device.x, device.right()))),
+        top(onCairoGrid(std::min(device.y, device.bottom()))),
+        right(onCairoGrid(std::max(device.x, device.right()))),
+        bottom(onCairoGrid(std::max(device.y, device.bottom()))) {}
 
   // Every edge between two pixels: Cairo covers the pixels inside whole and leaves the rest untouched.
   bool onWholePixels() const {
@@ -168,8 +168,7 @@ void Canvas::clipRect(const Rect& rect) {
 void Canvas::clipRoundRect(const Rect& rect, double radius) {
   State& current = _states.back();
   const Transform& transform = current.transform;
-  const DeviceEdges edges(transform.deviceX(rect.x), transform.deviceY(rect.y),
-                          transform.deviceX(rect.right()), transform.deviceY(rect.bottom()));
+  const DeviceEdges edges(transform.toDevice(rect));
   const PixelRect reach = edges.roundedOut();
   current.clip = intersected(current.clip, reach, reach);
   current.clipIsExact = current.clipIsExact && edges.onWholePixels() && clampedRadius(rect, radius) <= 0;
@@ -191,15 +190,8 @@ Rect Canvas::clipBounds() const {
 }
 
 PixelRect Canvas::deviceRect(const Rect& rect) const {
-  const Transform& transform = state().transform;
-  const double x1 = transform.deviceX(rect.x);
-  const double x2 = transform.deviceX(rect.right());
-  const double y1 = transform.deviceY(rect.y);
-  const double y2 = transform.deviceY(rect.bottom());
-  const int x = static_cast<int>(std::floor(std::min(x1, x2)));
-  const int y = static_cast<int>(std::floor(std::min(y1, y2)));
-  return {x, y, std::max(1, static_cast<int>(std::ceil(std::max(x1, x2))) - x),
-          std::max(1, static_cast<int>(std::ceil(std::max(y1, y2))) - y)};
+  const PixelRect area = DeviceEdges(state().transform.toDevice(rect)).roundedOut();
+  return {area.x, area.y, std::max(1, area.width), std::max(1, area.height)};
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) {
@@ -211,8 +203,7 @@ void Canvas::fillRect(const Rect& rect, Color color) {
 void Canvas::clearRect(const Rect& rect, Color color) {
   // A window's background behind what changed: straight into the pixels when its edges fall between them.
   if (const std::optional<PixelAccess> access = pixelAccess()) {
-    const DeviceEdges edges(access->deviceX(rect.x), access->deviceY(rect.y), access->deviceX(rect.right()),
-                            access->deviceY(rect.bottom()));
+    const DeviceEdges edges(access->toDevice(rect));
     if (edges.onWholePixels()) {
       markChanged(replacePixels(access->pixels, access->clip, edges.roundedOut(), premultiplied(color)));
       return;

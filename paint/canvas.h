@@ -86,6 +86,10 @@ class Canvas {
     double y0 = 0;
     double deviceX(double x) const { return x * scale + x0; }
     double deviceY(double y) const { return y * scale + y0; }
+    Rect toDevice(const Rect& rect) const {
+      return Rect::fromPoints({deviceX(rect.x), deviceY(rect.y)},
+                              {deviceX(rect.right()), deviceY(rect.bottom())});
+    }
   };
   /// A clip as it was asked for, to be given to Cairo if Cairo is started after it.
   struct Clip {
@@ -132,7 +136,7 @@ class Canvas {
   /// cairo(), painting `color` from now on.
   cairo_t* cairoWithSource(Color color);
   const State& state() const { return _states.back(); }
-  /// `rect` rounded out to whole device pixels.
+  /// `rect` rounded out to whole device pixels, at least one each way.
   PixelRect deviceRect(const Rect& rect) const;
 
   cairo_surface_t* _target;
