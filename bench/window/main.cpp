@@ -33,6 +33,7 @@
 #include "tests/support/counter_app.h"
 #include "tests/support/demo_window.h"
 #include "tests/support/nested_weston.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_desktop.h"
 #include "tests/support/x_connection.h"
 
@@ -105,9 +106,7 @@ bool loadsGl(pid_t pid) {
 
 class ProcessBench {
  public:
-  explicit ProcessBench(std::string program, Desktop desktop = Desktop::x11)
-      : _program(std::move(program)), _home(std::filesystem::temp_directory_path() / "brisk-process-bench") {
-    std::filesystem::create_directories(_home);
+  explicit ProcessBench(std::string program, Desktop desktop = Desktop::x11) : _program(std::move(program)) {
     requireFakeInput(_x.display());
     // The kiosk shell shows the window fullscreen at the output's origin, so the output's pixels and
     // pointer positions are the window's.
@@ -149,13 +148,11 @@ class ProcessBench {
 
   /// The private desktop the program runs on.
   std::vector<EnvironmentChange> environment() const {
-    std::vector<EnvironmentChange> environment{{"DISPLAY", _server.display()},
-                                               {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
-                                               {"WAYLAND_DISPLAY", std::nullopt},
-                                               {"SDL_VIDEODRIVER", std::nullopt},
-                                               {"HOME", _home.string()},
-                                               {"XDG_CONFIG_HOME", std::nullopt},
-                                               {"AT_SPI_BUS_ADDRESS", std::nullopt}};
+    std::vector<EnvironmentChange> environment{
+        {"DISPLAY", _server.display()},      {"DBUS_SESSION_BUS_ADDRESS", _bus.address()},
+        {"WAYLAND_DISPLAY", std::nullopt},   {"SDL_VIDEODRIVER", std::nullopt},
+        {"HOME", _home.path().string()},     {"XDG_CONFIG_HOME", std::nullopt},
+        {"AT_SPI_BUS_ADDRESS", std::nullopt}};
     if (_weston) {
       const auto client = _weston->clientEnvironment();
       environment.insert(environment.end(), client.begin(), client.end());
@@ -267,7 +264,7 @@ class ProcessBench {
   testing::SessionBus _bus;
   XConnection _x{_server.display()};
   std::unique_ptr<testing::NestedWeston> _weston;
-  std::filesystem::path _home;
+  testing::TemporaryDirectory _home;  // the program's own, so that it reads no settings of the user's
   std::vector<EnvironmentChange> _extraEnvironment;
 };
 

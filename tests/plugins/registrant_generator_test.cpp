@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/child_process.h"
 
 namespace brisk::plugins {

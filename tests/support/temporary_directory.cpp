@@ -1,4 +1,4 @@
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 namespace brisk::testing {
 
 TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brisk-plugins-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "brisk-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   _path = pattern;
 }
