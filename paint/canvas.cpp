@@ -56,15 +56,6 @@ struct DeviceEdges {
   }
 };
 
-// The pixels inside all three rectangles.
-PixelRect intersected(const PixelRect& a, const PixelRect& b, const PixelRect& c) {
-  const int left = std::max({a.x, b.x, c.x});
-  const int top = std::max({a.y, b.y, c.y});
-  const int right = std::min({a.x + a.width, b.x + b.width, c.x + c.width});
-  const int bottom = std::min({a.y + a.height, b.y + b.height, c.y + c.height});
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 }  // namespace
 
 // As Cairo's image compositing holds a solid source, premultiplied through 16 bits and cut to 8, so
@@ -170,7 +161,7 @@ void Canvas::clipRoundRect(const Rect& rect, double radius) {
   const Transform& transform = current.transform;
   const DeviceEdges edges(transform.toDevice(rect));
   const PixelRect reach = edges.roundedOut();
-  current.clip = intersected(current.clip, reach, reach);
+  current.clip = current.clip.intersected(reach);
   current.clipIsExact = current.clipIsExact && edges.onWholePixels() && clampedRadius(rect, radius) <= 0;
   _clips.push_back({rect, radius, transform});
   if (_cairo != nullptr) {
@@ -355,7 +346,7 @@ bool Canvas::drawShadowOnPixels(const CoverageMask& mask, Point origin, Color co
   }
   const std::uint32_t source = premultiplied(color);
   const PixelRect& clip = access->clip;
-  skipped = intersected(skipped, clip, clip);
+  skipped = skipped.intersected(clip);
   if (skipped.isEmpty()) {
     markChanged(blendThroughMask(access->pixels, clip, placed, source));
     return true;
@@ -394,8 +385,7 @@ void Canvas::putPixels(const Surface& pixels, const Rect& rect) {
   const PixelRect area = deviceRect(rect);
   if (const std::optional<PixelAccess> access = pixelAccess()) {
     // Row by row within the clip, as Cairo would copy them, without its compositing machinery.
-    const PixelRect put = intersected(access->clip, {area.x, area.y, pixels.width(), pixels.height()},
-                                      {0, 0, access->pixels.width, access->pixels.height});
+    const PixelRect put = access->clip.intersected({area.x, area.y, pixels.width(), pixels.height()});
     cairo_surface_t* source = pixels._surface;
     cairo_surface_flush(source);
     const std::uint8_t* from = cairo_image_surface_get_data(source);

@@ -455,30 +455,26 @@ PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const
 
 PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const PixelRect& rect,
                         std::uint32_t color) {
-  const int left = std::max({clip.x, rect.x, 0});
-  const int top = std::max({clip.y, rect.y, 0});
-  const int right = std::min({clip.x + clip.width, rect.x + rect.width, pixels.width});
-  const int bottom = std::min({clip.y + clip.height, rect.y + rect.height, pixels.height});
-  if (left >= right || top >= bottom) return {};
+  const PixelRect area = clip.intersected(rect).intersected({0, 0, pixels.width, pixels.height});
+  if (area.isEmpty()) return {};
   const std::uint32_t value = color | (pixels.opaque ? 0xFF000000u : 0);
-  for (int y = top; y < bottom; ++y) std::fill(rowOf(pixels, y) + left, rowOf(pixels, y) + right, value);
-  return {left, top, right - left, bottom - top};
+  for (int y = area.y; y < area.y + area.height; ++y)
+    std::fill_n(rowOf(pixels, y) + area.x, area.width, value);
+  return area;
 }
 
 PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,
                            std::uint32_t color) {
-  const int left = std::max({clip.x, mask.x, 0});
-  const int top = std::max({clip.y, mask.y, 0});
-  const int right = std::min({clip.x + clip.width, mask.x + mask.width, pixels.width});
-  const int bottom = std::min({clip.y + clip.height, mask.y + mask.height, pixels.height});
-  if (right <= left || bottom <= top) return {};
+  const PixelRect area = clip.intersected({mask.x, mask.y, mask.width, mask.height})
+                             .intersected({0, 0, pixels.width, pixels.height});
+  if (area.isEmpty()) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
-  for (int y = top; y < bottom; ++y) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
     const std::uint8_t* coverage =
-        mask.data + static_cast<std::ptrdiff_t>(y - mask.y) * mask.stride + (left - mask.x);
-    blendMaskedRun(rowOf(pixels, y) + left, coverage, right - left, color, opaqueBits);
+        mask.data + static_cast<std::ptrdiff_t>(y - mask.y) * mask.stride + (area.x - mask.x);
+    blendMaskedRun(rowOf(pixels, y) + area.x, coverage, area.width, color, opaqueBits);
   }
-  return {left, top, right - left, bottom - top};
+  return area;
 }
 
 }  // namespace brisk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace brisk {
@@ -21,6 +22,13 @@ struct PixelRect {
   int width = 0;
   int height = 0;
   bool isEmpty() const { return width <= 0 || height <= 0; }
+  /// The pixels in both; empty (of no size) when they do not overlap.
+  PixelRect intersected(const PixelRect& other) const {
+    const int left = std::max(x, other.x);
+    const int top = std::max(y, other.y);
+    return {left, top, std::max(0, std::min(x + width, other.x + other.width) - left),
+            std::max(0, std::min(y + height, other.y + other.height) - top)};
+  }
 };
 
 /// A circle in device pixels.
