@@ -209,10 +209,11 @@ TEST(PaintCanvas, paints_through_cairo_under_every_clip_and_move_made_before_it_
   }
 }
 
+constexpr Color kHalfBlue{0x802050A0};
+
 // A clear replaces what is there, alpha and all. Under a clip that ends inside a pixel it goes through Cairo,
 // whose pixels the direct fill must give wherever the clip leaves both alone.
 TEST(PaintCanvas, clears_to_the_colour_itself_as_cairo_does) {
-  constexpr Color kHalfBlue{0x802050A0};
   for (const double ratio : {1.0, 2.0}) {
     const auto clear = [ratio](bool throughCairo) {
       Painting painting(40, 30, ratio);
