@@ -212,7 +212,7 @@ void Canvas::fillRoundRect(const Rect& rect, double radius, Color color) {
   if (const std::optional<PixelAccess> access = pixelAccess()) {
     const DeviceRoundRect box = access->deviceRoundRect(rect, radius);
     if (coversAccurately(box)) {
-      markChanged(blendRoundRect(access->pixels, access->clip, box, premultiplied(color)));
+      markChanged(blendRoundRect(access->pixels, access->clip, access->rows(box), premultiplied(color)));
       return;
     }
   }
@@ -289,6 +289,10 @@ DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double ra
           clampedRadius(rect, radius) * scale};
 }
 
+const RoundRectRows& Canvas::PixelAccess::rows(const DeviceRoundRect& rect) const {
+  return cachedRoundRectRows(rect, {0, 0, pixels.width, pixels.height});
+}
+
 void Canvas::markChanged(const PixelRect& changed) {
   if (!changed.isEmpty()) {
     cairo_surface_mark_dirty_rectangle(_target, changed.x, changed.y, changed.width, changed.height);
@@ -302,7 +306,8 @@ bool Canvas::fillCircleInRoundRectOnPixels(Point center, double radius, const Re
   const DeviceCircle circle{access->deviceX(center.x), access->deviceY(center.y), radius * access->scale};
   const DeviceRoundRect box = access->deviceRoundRect(rect, cornerRadius);
   if (!coversAccurately(circle, box)) return false;
-  markChanged(blendCircleInRoundRect(access->pixels, access->clip, circle, box, premultiplied(color)));
+  markChanged(
+      blendCircleInRoundRect(access->pixels, access->clip, circle, access->rows(box), premultiplied(color)));
   return true;
 }
 

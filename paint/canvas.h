@@ -111,6 +111,8 @@ class Canvas {
     PixelRect clip;  // device pixels
     /// `rect` with corners of `radius`, fitted as a path would fit them, in device pixels.
     DeviceRoundRect deviceRoundRect(const Rect& rect, double radius) const;
+    /// The rows of `rect` within the pixels, kept from frame to frame.
+    const RoundRectRows& rows(const DeviceRoundRect& rect) const;
   };
   std::optional<PixelAccess> pixelAccess() const;
   /// `color` as Cairo's image compositing holds a solid source: premultiplied 0xAARRGGBB.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "paint/recently_used.h"
 #include "paint/round_rect_path.h"
 
 namespace brisk {
@@ -89,30 +90,6 @@ ShadowMask renderShadowMask(const ShadowKey& key) {
   return {std::move(surface), pad / key.scale};
 }
 
-/// The most recently used masks, newest first. A window paints the same few shadows every frame.
-class ShadowMaskCache {
- public:
-  const ShadowMask& mask(const ShadowKey& key) {
-    const auto hit =
-        std::find_if(_entries.begin(), _entries.end(), [&key](const Entry& e) { return e.key == key; });
-    if (hit != _entries.end()) {
-      std::rotate(_entries.begin(), hit, hit + 1);
-    } else {
-      if (_entries.size() == kCapacity) _entries.pop_back();
-      _entries.insert(_entries.begin(), Entry{key, renderShadowMask(key)});
-    }
-    return _entries.front().mask;
-  }
-
- private:
-  static constexpr std::size_t kCapacity = 8;
-  struct Entry {
-    ShadowKey key;
-    ShadowMask mask;
-  };
-  std::vector<Entry> _entries;
-};
-
 }  // namespace
 
 void CairoSurfaceDeleter::operator()(cairo_surface_t* surface) const {
@@ -120,8 +97,8 @@ void CairoSurfaceDeleter::operator()(cairo_surface_t* surface) const {
 }
 
 const ShadowMask& cachedShadowMask(const ShadowKey& key) {
-  thread_local ShadowMaskCache cache;
-  return cache.mask(key);
+  thread_local RecentlyUsed<ShadowKey, ShadowMask, 8> masks;
+  return masks.find(key, renderShadowMask);
 }
 
 }  // namespace brisk

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "paint/recently_used.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -274,11 +276,19 @@ void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t 
   const auto scaledWide = [&](__m128i channels) {
     return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, keepWide), half), by257);
   };
+  // Most runs lie over one flat colour (a container's inside): four pixels just as the last four blend to
+  // just what those did, and are not worked out again.
+  __m128i lastPixels = _mm_setzero_si128();
+  __m128i lastBlended = source;
   for (; i + 4 <= count; i += 4) {
     const __m128i pixels = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
-    const __m128i low = scaledWide(_mm_unpacklo_epi8(pixels, zero));
-    const __m128i high = scaledWide(_mm_unpackhi_epi8(pixels, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + i), _mm_adds_epu8(_mm_packus_epi16(low, high), source));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, lastPixels)) != 0xFFFF) {
+      const __m128i low = scaledWide(_mm_unpacklo_epi8(pixels, zero));
+      const __m128i high = scaledWide(_mm_unpackhi_epi8(pixels, zero));
+      lastPixels = pixels;
+      lastBlended = _mm_adds_epu8(_mm_packus_epi16(low, high), source);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + i), lastBlended);
   }
 #endif
   for (; i < count; ++i) run[i] = color + scaled(run[i] | opaqueBits, keep);
@@ -334,31 +344,24 @@ int ceilWithin(double value, int low, int high) {
   return static_cast<int>(std::clamp(std::ceil(value), static_cast<double>(low), static_cast<double>(high)));
 }
 
-// The whole pixels within `clip` and the buffer that the box [left, right] × [top, bottom] reaches into;
-// nothing when there are none.
-std::optional<PixelRect> pixelsWithin(const PixelBuffer& pixels, const PixelRect& clip, double left,
-                                      double top, double right, double bottom) {
-  const int clipLeft = std::max(clip.x, 0);
-  const int clipTop = std::max(clip.y, 0);
-  const int clipRight = std::min(clip.x + clip.width, pixels.width);
-  const int clipBottom = std::min(clip.y + clip.height, pixels.height);
-  if (clipLeft >= clipRight || clipTop >= clipBottom || right <= left || bottom <= top) return std::nullopt;
-  const int x0 = floorWithin(left, clipLeft, clipRight);
-  const int x1 = ceilWithin(right, clipLeft, clipRight);
-  const int y0 = floorWithin(top, clipTop, clipBottom);
-  const int y1 = ceilWithin(bottom, clipTop, clipBottom);
+// The whole pixels within `bounds` that the box [left, right] × [top, bottom] reaches into; nothing when
+// there are none.
+std::optional<PixelRect> pixelsWithin(const PixelRect& bounds, double left, double top, double right,
+                                      double bottom) {
+  if (bounds.isEmpty() || right <= left || bottom <= top) return std::nullopt;
+  const int boundsRight = bounds.x + bounds.width;
+  const int boundsBottom = bounds.y + bounds.height;
+  const int x0 = floorWithin(left, bounds.x, boundsRight);
+  const int x1 = ceilWithin(right, bounds.x, boundsRight);
+  const int y0 = floorWithin(top, bounds.y, boundsBottom);
+  const int y1 = ceilWithin(bottom, bounds.y, boundsBottom);
   if (x0 >= x1 || y0 >= y1) return std::nullopt;
   return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The pixels of one row a shape reaches, [first, last], and those it covers whole, [insideFirst,
-// insideLast] within them (empty when insideFirst > insideLast).
-struct RowRun {
-  int first = 0;
-  int last = -1;
-  int insideFirst = 0;
-  int insideLast = -1;
-};
+PixelRect wholeBuffer(const PixelBuffer& pixels) {
+  return {0, 0, pixels.width, pixels.height};
+}
 
 // From the centres a shape may cover (`touched`) and those it covers whole (`covered`), within `area`.
 RowRun rowRun(const Span& touched, const Span& covered, const PixelRect& area) {
@@ -384,17 +387,48 @@ std::uint32_t* rowOf(const PixelBuffer& pixels, int y) {
   return reinterpret_cast<std::uint32_t*>(pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride);
 }
 
-// `color` over one row: whole over the covered run, by `edgeFraction(x centre)` over the pixels beside it.
-template <typename EdgeFraction>
+std::uint32_t coverageByte(double fraction) {
+  return static_cast<std::uint32_t>(fraction * 255 + 0.5);
+}
+
+// `color` over one row: whole over the covered run, by `edgeCoverage(x)` (0–255) over the pixels beside it.
+template <typename EdgeCoverage>
 void blendRow(std::uint32_t* row, const RowRun& run, std::uint32_t color, std::uint32_t opaqueBits,
-              const EdgeFraction& edgeFraction) {
+              const EdgeCoverage& edgeCoverage) {
   if (run.first > run.last) return;
-  const auto blendEdge = [&](int x) {
-    blendPixel(row[x], color, static_cast<std::uint32_t>(edgeFraction(x + 0.5) * 255 + 0.5), opaqueBits);
-  };
-  for (int x = run.first; x < run.insideFirst; ++x) blendEdge(x);
+  for (int x = run.first; x < run.insideFirst; ++x) blendPixel(row[x], color, edgeCoverage(x), opaqueBits);
   blendRun(row + run.insideFirst, run.insideLast - run.insideFirst + 1, color, opaqueBits);
-  for (int x = run.insideLast + 1; x <= run.last; ++x) blendEdge(x);
+  for (int x = run.insideLast + 1; x <= run.last; ++x) blendPixel(row[x], color, edgeCoverage(x), opaqueBits);
+}
+
+// `color` over row `y` of the rectangle, within the pixels [x0, x1).
+void blendStoredRow(std::uint32_t* row, const RoundRectRows& rect, int y, int x0, int x1, std::uint32_t color,
+                    std::uint32_t opaqueBits) {
+  const RowRun& run = rect.run(y);
+  int from = std::max(run.first, x0);
+  int to = std::min(run.insideFirst, x1);
+  if (from < to)
+    blendMaskedRun(row + from, rect.leftEdge(y) + (from - run.first), to - from, color, opaqueBits);
+  from = std::max(run.insideFirst, x0);
+  to = std::min(run.insideLast + 1, x1);
+  if (from < to) blendRun(row + from, to - from, color, opaqueBits);
+  from = std::max(run.insideLast + 1, x0);
+  to = std::min(run.last + 1, x1);
+  if (from < to) {
+    blendMaskedRun(row + from, rect.rightEdge(y) + (from - run.insideLast - 1), to - from, color, opaqueBits);
+  }
+}
+
+// The pixels both runs reach, and those both cover whole.
+RowRun intersected(const RowRun& a, const RowRun& b) {
+  RowRun both{.first = std::max(a.first, b.first), .last = std::min(a.last, b.last)};
+  both.insideFirst = std::max(a.insideFirst, b.insideFirst);
+  both.insideLast = std::min(a.insideLast, b.insideLast);
+  if (both.insideFirst > both.insideLast) {
+    both.insideFirst = both.last + 1;
+    both.insideLast = both.last;
+  }
+  return both;
 }
 
 }  // namespace
@@ -413,49 +447,87 @@ double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect&
   return intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
 }
 
+RoundRectRows::RoundRectRows(const DeviceRoundRect& rect, const PixelRect& bounds) : _rect(rect) {
+  const std::optional<PixelRect> reach = pixelsWithin(bounds, rect.left, rect.top, rect.right, rect.bottom);
+  if (!reach) return;
+  _reach = *reach;
+  _runs.reserve(static_cast<std::size_t>(_reach.height));
+  _edgeStarts.reserve(static_cast<std::size_t>(_reach.height));
+  for (int y = _reach.y; y < _reach.y + _reach.height; ++y) {
+    const double py = y + 0.5;
+    const RowRun run = rowRun(roundRectTouched(rect, py), roundRectInside(rect, py), _reach);
+    _runs.push_back(run);
+    _edgeStarts.push_back(_edges.size());
+    const auto store = [&](int x) {
+      _edges.push_back(static_cast<std::uint8_t>(coverageByte(roundRectFraction(rect, x + 0.5, py))));
+    };
+    if (run.first > run.last) continue;
+    for (int x = run.first; x < run.insideFirst; ++x) store(x);
+    for (int x = run.insideLast + 1; x <= run.last; ++x) store(x);
+  }
+}
+
+const RoundRectRows& cachedRoundRectRows(const DeviceRoundRect& rect, const PixelRect& bounds) {
+  struct Key {
+    DeviceRoundRect rect;
+    PixelRect bounds;
+    bool operator==(const Key&) const = default;
+  };
+  thread_local RecentlyUsed<Key, RoundRectRows, 8> rows;
+  return rows.find({rect, bounds}, [](const Key& key) { return RoundRectRows(key.rect, key.bounds); });
+}
+
 PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
-                                 const DeviceRoundRect& rect, std::uint32_t color) {
+                                 const RoundRectRows& rows, std::uint32_t color) {
   if (circle.radius <= 0 || color == 0) return {};
+  const DeviceRoundRect& rect = rows.rect();
   const std::optional<PixelRect> area = pixelsWithin(
-      pixels, clip, std::max(rect.left, circle.x - circle.radius),
-      std::max(rect.top, circle.y - circle.radius), std::min(rect.right, circle.x + circle.radius),
-      std::min(rect.bottom, circle.y + circle.radius));
+      clip.intersected(wholeBuffer(pixels)).intersected(rows.reach()),
+      std::max(rect.left, circle.x - circle.radius), std::max(rect.top, circle.y - circle.radius),
+      std::min(rect.right, circle.x + circle.radius), std::min(rect.bottom, circle.y + circle.radius));
   if (!area) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
+  const int x1 = area->x + area->width;
   for (int y = area->y; y < area->y + area->height; ++y) {
     const double py = y + 0.5;
+    const RowRun& rectRun = rows.run(y);
     const Span circleCovered = circleInside(circle, py);
-    const Span rectCovered = roundRectInside(rect, py);
-    const RowRun run = rowRun(circleTouched(circle, py).intersected(roundRectTouched(rect, py)),
-                              circleCovered.intersected(rectCovered), *area);
-    blendRow(rowOf(pixels, y), run, color, opaqueBits, [&](double px) {
-      if (rectCovered.contains(px)) return circleFraction(circle, px, py);
-      if (circleCovered.contains(px)) return roundRectFraction(rect, px, py);
-      return intersection(circleCover(circle, px, py), roundRectCover(rect, px, py));
+    std::uint32_t* row = rowOf(pixels, y);
+    // Once a ripple has spread, the circle covers the rectangle's whole row: the rectangle's own coverage.
+    if (circleCovered.contains(rectRun.first + 0.5) && circleCovered.contains(rectRun.last + 0.5)) {
+      blendStoredRow(row, rows, y, area->x, x1, color, opaqueBits);
+      continue;
+    }
+    const RowRun run = intersected(rowRun(circleTouched(circle, py), circleCovered, *area), rectRun);
+    blendRow(row, run, color, opaqueBits, [&](int x) {
+      const double px = x + 0.5;
+      if (x >= rectRun.insideFirst && x <= rectRun.insideLast)
+        return coverageByte(circleFraction(circle, px, py));
+      if (circleCovered.contains(px)) {
+        return static_cast<std::uint32_t>(x < rectRun.insideFirst
+                                              ? rows.leftEdge(y)[x - rectRun.first]
+                                              : rows.rightEdge(y)[x - rectRun.insideLast - 1]);
+      }
+      return coverageByte(intersection(circleCover(circle, px, py), roundRectCover(rect, px, py)));
     });
   }
   return *area;
 }
 
-PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceRoundRect& rect,
+PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const RoundRectRows& rows,
                          std::uint32_t color) {
   if (color == 0) return {};
-  const std::optional<PixelRect> area =
-      pixelsWithin(pixels, clip, rect.left, rect.top, rect.right, rect.bottom);
-  if (!area) return {};
+  const PixelRect area = clip.intersected(wholeBuffer(pixels)).intersected(rows.reach());
+  if (area.isEmpty()) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
-  for (int y = area->y; y < area->y + area->height; ++y) {
-    const double py = y + 0.5;
-    const RowRun run = rowRun(roundRectTouched(rect, py), roundRectInside(rect, py), *area);
-    blendRow(rowOf(pixels, y), run, color, opaqueBits,
-             [&](double px) { return roundRectFraction(rect, px, py); });
-  }
-  return *area;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    blendStoredRow(rowOf(pixels, y), rows, y, area.x, area.x + area.width, color, opaqueBits);
+  return area;
 }
 
 PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const PixelRect& rect,
                         std::uint32_t color) {
-  const PixelRect area = clip.intersected(rect).intersected({0, 0, pixels.width, pixels.height});
+  const PixelRect area = clip.intersected(rect).intersected(wholeBuffer(pixels));
   if (area.isEmpty()) return {};
   const std::uint32_t value = color | (pixels.opaque ? 0xFF000000u : 0);
   for (int y = area.y; y < area.y + area.height; ++y)
@@ -465,8 +537,8 @@ PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const 
 
 PixelRect blendThroughMask(const PixelBuffer& pixels, const PixelRect& clip, const CoverageMask& mask,
                            std::uint32_t color) {
-  const PixelRect area = clip.intersected({mask.x, mask.y, mask.width, mask.height})
-                             .intersected({0, 0, pixels.width, pixels.height});
+  const PixelRect area =
+      clip.intersected({mask.x, mask.y, mask.width, mask.height}).intersected(wholeBuffer(pixels));
   if (area.isEmpty()) return {};
   const std::uint32_t opaqueBits = pixels.opaque ? 0xFF000000u : 0;
   for (int y = area.y; y < area.y + area.height; ++y) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace brisk {
 
@@ -22,6 +24,7 @@ struct PixelRect {
   int width = 0;
   int height = 0;
   bool isEmpty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PixelRect&) const = default;
   /// The pixels in both; empty (of no size) when they do not overlap.
   PixelRect intersected(const PixelRect& other) const {
     const int left = std::max(x, other.x);
@@ -45,6 +48,7 @@ struct DeviceRoundRect {
   double right = 0;
   double bottom = 0;
   double radius = 0;
+  bool operator==(const DeviceRoundRect&) const = default;
 };
 
 /// Whether blendCircleInRoundRect() covers these shapes accurately: its edges are straight across a pixel,
@@ -56,15 +60,55 @@ bool coversAccurately(const DeviceRoundRect& rect);
 /// The fraction (0–1) of the device pixel at (`x`, `y`) that lies inside both the circle and the rectangle.
 double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect& rect);
 
+/// The pixels of one row that a shape reaches, [first, last], and those it covers whole, [insideFirst,
+/// insideLast] within them. When it covers none whole, insideFirst is last + 1 and insideLast is last.
+struct RowRun {
+  int first = 0;
+  int last = -1;
+  int insideFirst = 0;
+  int insideLast = -1;
+};
+
+/// A rounded rectangle's pixels within some bounds, row by row: those it reaches, those it covers whole,
+/// and how much of each pixel along its edges it covers. Worked out once, the rectangle blends again at the
+/// cost of the blending alone: a container lies under every frame of its ripples.
+class RoundRectRows {
+ public:
+  RoundRectRows(const DeviceRoundRect& rect, const PixelRect& bounds);
+  const DeviceRoundRect& rect() const { return _rect; }
+  /// The pixels it reaches within the bounds; empty when none.
+  const PixelRect& reach() const { return _reach; }
+  /// Row `y`, within reach().
+  const RowRun& run(int y) const { return _runs[static_cast<std::size_t>(y - _reach.y)]; }
+  /// The coverage (0 none, 255 whole) of the pixels [run.first, run.insideFirst) of row `y`.
+  const std::uint8_t* leftEdge(int y) const { return _edges.data() + _edgeStarts[y - _reach.y]; }
+  /// The coverage of the pixels (run.insideLast, run.last] of row `y`.
+  const std::uint8_t* rightEdge(int y) const {
+    const RowRun& row = run(y);
+    return leftEdge(y) + (row.insideFirst - row.first);
+  }
+
+ private:
+  DeviceRoundRect _rect;
+  PixelRect _reach;
+  std::vector<RowRun> _runs;
+  std::vector<std::size_t> _edgeStarts;
+  std::vector<std::uint8_t> _edges;
+};
+
+/// The rows of `rect` within `bounds`, from a small per-thread cache of those most recently asked for. The
+/// reference stays valid until the next call.
+const RoundRectRows& cachedRoundRectRows(const DeviceRoundRect& rect, const PixelRect& bounds);
+
 /// Paints `color` (premultiplied 0xAARRGGBB) over the pixels within `clip` where the circle and the rectangle
 /// overlap, each pixel by the fraction of it they cover, as OVER does: inside, dst = src + dst × (255 − src
 /// alpha) / 255, rounded. Returns the pixels it may have changed (empty when none), within `clip`.
 PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceCircle& circle,
-                                 const DeviceRoundRect& rect, std::uint32_t color);
+                                 const RoundRectRows& rect, std::uint32_t color);
 
 /// Paints `color` over the pixels within `clip` inside the rectangle, each by the fraction of it covered, as
 /// blendCircleInRoundRect() does.
-PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const DeviceRoundRect& rect,
+PixelRect blendRoundRect(const PixelBuffer& pixels, const PixelRect& clip, const RoundRectRows& rect,
                          std::uint32_t color);
 
 /// Sets the pixels within `clip` inside `rect` to `color` (premultiplied 0xAARRGGBB), as SOURCE does where it

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -50,6 +51,24 @@ double sampledArea(int x, int y, const DeviceCircle& circle, const DeviceRoundRe
 
 class ShapeCoverage : public ::testing::TestWithParam<CoverageCase> {};
 
+using Blend = std::function<void(const PixelBuffer& pixels, const PixelRect& clip)>;
+
+// Blends within a clip that cuts across the shape and its edges: every pixel within it is as blending the
+// whole buffer left it, and none outside it changes.
+void expectClippedAsWhole(const Blend& blend, int width, int height,
+                          const std::vector<std::uint32_t>& whole) {
+  const PixelRect clip{width / 3, height / 4, width / 3, height / 2};
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height, 0);
+  blend({reinterpret_cast<std::uint8_t*>(words.data()), width, height, width * 4}, clip);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      ASSERT_EQ(words[i], inside ? whole[i] : 0u) << "pixel (" << x << ", " << y << ")";
+    }
+  }
+}
+
 // Within 0.03 of the area: the curves are taken as straight across a pixel (1/(24 R) of its area for a
 // radius of R pixels) and the grid itself is good to about 1/64 at an edge.
 TEST_P(ShapeCoverage, is_the_area_of_the_pixel_inside_both_shapes) {
@@ -78,7 +97,12 @@ TEST_P(ShapeCoverage, is_the_area_of_the_pixel_inside_both_shapes) {
   const int height = bottom + 1;
   std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height, 0);
   const PixelBuffer pixels{reinterpret_cast<std::uint8_t*>(words.data()), width, height, width * 4};
-  blendCircleInRoundRect(pixels, {0, 0, width, height}, c.circle, c.rect, 0xFF000000);
+  // The rectangle's rows are kept for the whole buffer and serve any clip, as the canvas keeps them.
+  const RoundRectRows rows(c.rect, {0, 0, width, height});
+  const Blend blend = [&](const PixelBuffer& into, const PixelRect& clip) {
+    blendCircleInRoundRect(into, clip, c.circle, rows, 0xFF000000);
+  };
+  blend(pixels, {0, 0, width, height});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const auto alpha = static_cast<std::uint32_t>(coverage(x, y, c.circle, c.rect) * 255 + 0.5);
@@ -86,6 +110,7 @@ TEST_P(ShapeCoverage, is_the_area_of_the_pixel_inside_both_shapes) {
           << "pixel (" << x << ", " << y << ")";
     }
   }
+  expectClippedAsWhole(blend, width, height, words);
 }
 
 // The rectangle alone, as a button's container is filled: each pixel gets its area inside the rectangle.
@@ -97,7 +122,11 @@ TEST_P(ShapeCoverage, fills_the_rectangle_alone_by_each_pixels_area_inside_it) {
   const DeviceCircle everywhere{width / 2.0, height / 2.0, static_cast<double>(width + height)};
   std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height, 0);
   const PixelBuffer pixels{reinterpret_cast<std::uint8_t*>(words.data()), width, height, width * 4};
-  blendRoundRect(pixels, {0, 0, width, height}, rect, 0xFF000000);
+  const RoundRectRows rows(rect, {0, 0, width, height});
+  const Blend blend = [&](const PixelBuffer& into, const PixelRect& clip) {
+    blendRoundRect(into, clip, rows, 0xFF000000);
+  };
+  blend(pixels, {0, 0, width, height});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const double alpha = (words[static_cast<std::size_t>(y) * width + x] >> 24) / 255.0;
@@ -105,6 +134,7 @@ TEST_P(ShapeCoverage, fills_the_rectangle_alone_by_each_pixels_area_inside_it) {
           << "pixel (" << x << ", " << y << ")";
     }
   }
+  expectClippedAsWhole(blend, width, height, words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +176,7 @@ struct Buffer {
     }
   }
   std::uint32_t& at(int x, int y) { return words[static_cast<std::size_t>(y) * kStridePixels + x]; }
+  static RoundRectRows rows(const DeviceRoundRect& rect) { return {rect, {0, 0, kWidth, kHeight}}; }
   PixelBuffer pixels(bool opaque = false) {
     return {reinterpret_cast<std::uint8_t*>(words.data()), kWidth, kHeight, kStridePixels * 4, opaque};
   }
@@ -179,7 +210,7 @@ constexpr std::uint32_t kSource = 0x3D0B0A0C;  // premultiplied
 TEST(ShapeCoverageBlend, rounds_a_covered_pixel_as_over_does) {
   Buffer buffer(mixedPixels);
   const PixelRect changed = blendCircleInRoundRect(buffer.pixels(), {0, 0, Buffer::kWidth, Buffer::kHeight},
-                                                   kEverywhere, kWholeBuffer, kSource);
+                                                   kEverywhere, Buffer::rows(kWholeBuffer), kSource);
   EXPECT_EQ(changed.x, 0);
   EXPECT_EQ(changed.y, 0);
   EXPECT_EQ(changed.width, Buffer::kWidth);
@@ -195,7 +226,8 @@ TEST(ShapeCoverageBlend, rounds_a_covered_pixel_as_over_does) {
 TEST(ShapeCoverageBlend, changes_nothing_outside_the_clip) {
   Buffer buffer(mixedPixels);
   const PixelRect clip{3, 2, 5, 4};
-  const PixelRect changed = blendCircleInRoundRect(buffer.pixels(), clip, kEverywhere, kWholeBuffer, kSource);
+  const PixelRect changed =
+      blendCircleInRoundRect(buffer.pixels(), clip, kEverywhere, Buffer::rows(kWholeBuffer), kSource);
   EXPECT_EQ(changed.x, clip.x);
   EXPECT_EQ(changed.y, clip.y);
   EXPECT_EQ(changed.width, clip.width);
@@ -216,7 +248,7 @@ TEST(ShapeCoverageBlend, reads_an_opaque_buffer_as_opaque_and_keeps_it_so) {
   };
   Buffer buffer(xrgb);
   blendCircleInRoundRect(buffer.pixels(true), {0, 0, Buffer::kWidth, Buffer::kHeight}, kEverywhere,
-                         kWholeBuffer, kSource);
+                         Buffer::rows(kWholeBuffer), kSource);
   for (int y = 0; y < Buffer::kHeight; ++y) {
     for (int x = 0; x < Buffer::kWidth; ++x) {
       const std::uint32_t expected = over(kSource, xrgb(x, y) | 0xFF000000);
@@ -231,8 +263,8 @@ TEST(ShapeCoverageBlend, blends_an_edge_pixel_by_its_coverage) {
   // all.
   Buffer buffer([](int, int) -> std::uint32_t { return 0xFFFFFFFF; });
   const DeviceRoundRect halfColumn{-4, -4, 4.5, 14, 0};
-  blendCircleInRoundRect(buffer.pixels(), {0, 0, Buffer::kWidth, Buffer::kHeight}, kEverywhere, halfColumn,
-                         0xFF000000);
+  blendCircleInRoundRect(buffer.pixels(), {0, 0, Buffer::kWidth, Buffer::kHeight}, kEverywhere,
+                         Buffer::rows(halfColumn), 0xFF000000);
   for (int y = 0; y < Buffer::kHeight; ++y) {
     EXPECT_EQ(buffer.at(3, y), 0xFF000000u);
     // Black at half coverage (128 of 255) over white: 255 − 128 = 127 of white is left.
