@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/assert.h"
+#include "paint/pixel_blend.h"
 #include "paint/round_rect_path.h"
 #include "paint/shadow_mask.h"
 #include "paint/shape_coverage.h"
