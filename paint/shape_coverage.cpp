@@ -398,11 +398,7 @@ PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& cli
       const double px = x + 0.5;
       if (x >= rectRun.insideFirst && x <= rectRun.insideLast)
         return coverageByte(circleFraction(circle, px, py));
-      if (circleCovered.contains(px)) {
-        return static_cast<std::uint32_t>(x < rectRun.insideFirst
-                                              ? rows.leftEdge(y)[x - rectRun.first]
-                                              : rows.rightEdge(y)[x - rectRun.insideLast - 1]);
-      }
+      if (circleCovered.contains(px)) return static_cast<std::uint32_t>(rows.coverage(x, y));
       return coverageByte(intersection(circleCover(circle, px, py), roundRectCover(rect, px, py)));
     });
   }

@@ -61,6 +61,12 @@ class RoundRectRows {
     const RowRun& row = run(y);
     return leftEdge(y) + (row.insideFirst - row.first);
   }
+  /// The coverage of pixel `x` of row `y`, for x in [run.first, run.last].
+  std::uint8_t coverage(int x, int y) const {
+    const RowRun& row = run(y);
+    if (x < row.insideFirst) return leftEdge(y)[x - row.first];
+    return x <= row.insideLast ? 255 : rightEdge(y)[x - row.insideLast - 1];
+  }
 
  private:
   DeviceRoundRect _rect;
