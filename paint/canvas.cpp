@@ -291,7 +291,9 @@ DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double ra
 }
 
 const RoundRectRows& Canvas::PixelAccess::rows(const DeviceRoundRect& rect) const {
-  return cachedRoundRectRows(rect, {0, 0, pixels.width, pixels.height});
+  // Within the clip alone: a large box with a small change under it costs no more rows than the change
+  // reaches, and a ripple's frames, each clipped to the same box, find the same rows.
+  return cachedRoundRectRows(rect, clip.intersected(pixels.bounds()));
 }
 
 void Canvas::markChanged(const PixelRect& changed) {

@@ -111,7 +111,7 @@ class Canvas {
     PixelRect clip;  // device pixels
     /// `rect` with corners of `radius`, fitted as a path would fit them, in device pixels.
     DeviceRoundRect deviceRoundRect(const Rect& rect, double radius) const;
-    /// The rows of `rect` within the pixels, kept from frame to frame.
+    /// The rows of `rect` within the clip, kept from frame to frame.
     const RoundRectRows& rows(const DeviceRoundRect& rect) const;
   };
   std::optional<PixelAccess> pixelAccess() const;
