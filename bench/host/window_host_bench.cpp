@@ -9,7 +9,7 @@
 
 #include "examples/plain_counter.h"
 #include "host/sdl/window_host.h"
-#include "tests/support/test_desktop.h"
+#include "testing/test_desktop.h"
 
 namespace brisk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/counter_app.h"
+#include "testing/counter_app.h"
 
 namespace brisk {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/counter_app.h"
+#include "testing/counter_app.h"
 
 namespace brisk::bench {
 namespace {

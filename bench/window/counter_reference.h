@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/geometry.h"
-#include "tests/support/window_image.h"
+#include "testing/window_image.h"
 
 namespace brisk {
 class HeadlessHost;

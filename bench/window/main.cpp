@@ -29,13 +29,13 @@
 #include "bench/window/presented_frames.h"
 #include "bench/window/process_usage.h"
 #include "paint/surface.h"
-#include "tests/support/child_process.h"
-#include "tests/support/counter_app.h"
-#include "tests/support/demo_window.h"
-#include "tests/support/nested_weston.h"
-#include "tests/support/temporary_directory.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
+#include "testing/child_process.h"
+#include "testing/counter_app.h"
+#include "testing/demo_window.h"
+#include "testing/nested_weston.h"
+#include "testing/temporary_directory.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 
 namespace brisk::bench {
 namespace {

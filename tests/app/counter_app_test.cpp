@@ -1,6 +1,6 @@
 // The counter application, driven through the headless host: its real code, compiled in.
 
-#include "tests/support/counter_app.h"
+#include "testing/counter_app.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "host/locale.h"
 #include "material/floating_action_button.h"
 #include "plugins/plugin_registration.h"
-#include "tests/support/golden.h"
-#include "tests/support/node_lookup.h"
+#include "testing/golden.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/counter_app.h"
-#include "tests/support/golden.h"
+#include "testing/counter_app.h"
+#include "testing/golden.h"
 
 namespace brisk {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/node_lookup.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

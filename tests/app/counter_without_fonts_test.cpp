@@ -10,8 +10,8 @@
 #include "host/app_entry.h"
 #include "host/headless/headless_host.h"
 #include "paint/fonts.h"
-#include "tests/support/counter_app.h"
-#include "tests/support/node_lookup.h"
+#include "testing/counter_app.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

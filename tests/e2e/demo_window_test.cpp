@@ -2,7 +2,7 @@
 // headless tests check, its count after real clicks, its exit status and what it prints when the
 // environment is missing something.
 
-#include "tests/support/demo_window.h"
+#include "testing/demo_window.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "paint/surface.h"
-#include "tests/support/child_process.h"
-#include "tests/support/counter_app.h"
-#include "tests/support/desktop_test.h"
-#include "tests/support/golden.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
+#include "testing/child_process.h"
+#include "testing/counter_app.h"
+#include "testing/desktop_test.h"
+#include "testing/golden.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 
 namespace brisk {
 namespace {

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/desktop_test.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
+#include "testing/child_process.h"
+#include "testing/desktop_test.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 
 namespace brisk {
 namespace {

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/counter_app.h"
-#include "tests/support/demo_window.h"
-#include "tests/support/desktop_test.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
+#include "testing/counter_app.h"
+#include "testing/demo_window.h"
+#include "testing/desktop_test.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 
 namespace brisk {
 namespace {

@@ -27,8 +27,8 @@
 #include "render/fixed_size.h"
 #include "render/press_area.h"
 #include "render/semantics_view.h"
-#include "tests/support/child_process.h"
-#include "tests/support/test_desktop.h"
+#include "testing/child_process.h"
+#include "testing/test_desktop.h"
 
 namespace brisk {
 namespace {

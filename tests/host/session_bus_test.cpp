@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/linux/session_bus_address.h"
-#include "tests/support/test_desktop.h"
+#include "testing/test_desktop.h"
 
 namespace brisk {
 namespace {

@@ -14,12 +14,12 @@
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/video_driver.h"
+#include "testing/node_lookup.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
 #include "tests/host/window_host_checks.h"
-#include "tests/support/node_lookup.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
 
 namespace brisk {
 namespace {

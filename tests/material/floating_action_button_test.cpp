@@ -3,9 +3,9 @@
 #include "host/headless/headless_host.h"
 #include "material/interactive_container.h"
 #include "material/material.h"
+#include "testing/node_lookup.h"
 #include "tests/material/button_page.h"
 #include "tests/material/pixels.h"
-#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {

@@ -12,7 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "render/background.h"
 #include "render/stack.h"
-#include "tests/support/golden.h"
+#include "testing/golden.h"
 
 namespace brisk {
 namespace {

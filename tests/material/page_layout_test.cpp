@@ -2,8 +2,8 @@
 
 #include "host/headless/headless_host.h"
 #include "material/material.h"
+#include "testing/node_lookup.h"
 #include "tests/material/button_page.h"
-#include "tests/support/node_lookup.h"
 
 namespace brisk {
 namespace {

@@ -8,7 +8,7 @@
 #include "plugins/preferences/preferences.h"
 #include "plugins/preferences/register_platform.h"
 #include "scoped_environment.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "plugins/preferences/json_file_preferences.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "plugins/preferences/json_file_preferences.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plugins/preferences/json_file_preferences.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {

@@ -9,7 +9,7 @@
 #include "plugins/preferences/json_file_preferences.h"
 #include "plugins/preferences/preferences_document.h"
 #include "preference_table.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins::preferences {
 namespace {

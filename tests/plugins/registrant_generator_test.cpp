@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "tests/support/temporary_directory.h"
-#include "tests/support/child_process.h"
+#include "testing/child_process.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins {
 namespace {

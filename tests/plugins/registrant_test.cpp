@@ -11,7 +11,7 @@
 #include "plugins/preferences/preferences.h"
 #include "scoped_environment.h"
 #include "stdout_capture.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::plugins {
 namespace {

@@ -10,7 +10,7 @@
 #include "render/padding.h"
 #include "render/press_area.h"
 #include "render/stack.h"
-#include "tests/support/node_lookup.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/find_state.h"
 #include "examples/plain_counter.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/node_lookup.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

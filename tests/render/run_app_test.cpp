@@ -10,7 +10,7 @@
 #include "render/align.h"
 #include "render/error_box.h"
 #include "render/fixed_size.h"
-#include "tests/support/node_lookup.h"
+#include "testing/node_lookup.h"
 
 namespace brisk {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::testing {
 

@@ -7,7 +7,7 @@
 
 #include "fake_portal.h"
 #include "private_session_bus.h"
-#include "tests/support/temporary_directory.h"
+#include "testing/temporary_directory.h"
 
 namespace brisk::testing {
 

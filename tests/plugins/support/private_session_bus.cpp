@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tests/support/test_desktop.h"
+#include "testing/test_desktop.h"
 
 namespace brisk::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scoped_environment.h"
-#include "tests/support/child_process.h"
+#include "testing/child_process.h"
 
 namespace brisk::testing {
 

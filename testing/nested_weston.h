@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "testing/child_process.h"
 
 namespace brisk::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/golden.h"
+#include "testing/golden.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/window_image.h"
+#include "testing/window_image.h"
 
 typedef struct _XDisplay Display;
 

@@ -1,4 +1,4 @@
-#include "tests/support/nested_weston.h"
+#include "testing/nested_weston.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/support/x_connection.h"
+#include "testing/x_connection.h"
 
 namespace brisk::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/counter_app.h"
+#include "testing/counter_app.h"
 
 #include "core/find_state.h"
 // The screen's state class is private to the application's file, so the file itself is compiled here.

@@ -1,4 +1,4 @@
-#include "tests/support/child_process.h"
+#include "testing/child_process.h"
 
 #include <gmock/gmock.h>
 #include <signal.h>

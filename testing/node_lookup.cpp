@@ -1,4 +1,4 @@
-#include "tests/support/node_lookup.h"
+#include "testing/node_lookup.h"
 
 namespace brisk::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/test_desktop.h"
+#include "testing/test_desktop.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/window_image.h"
+#include "testing/window_image.h"
 
 #include "paint/surface.h"
 

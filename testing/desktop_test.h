@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/demo_window.h"
-#include "tests/support/test_desktop.h"
-#include "tests/support/x_connection.h"
+#include "testing/child_process.h"
+#include "testing/demo_window.h"
+#include "testing/test_desktop.h"
+#include "testing/x_connection.h"
 
 namespace brisk::testing {
 

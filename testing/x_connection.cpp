@@ -1,4 +1,4 @@
-#include "tests/support/x_connection.h"
+#include "testing/x_connection.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
