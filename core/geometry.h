@@ -66,6 +66,43 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// An extent in whole device pixels.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+
+  constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+  constexpr bool operator==(const PixelSize&) const = default;
+};
+
+/// A rectangle of whole device pixels, [x, x + width) × [y, y + height).
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  constexpr int right() const { return x + width; }
+  constexpr int bottom() const { return y + height; }
+  constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+  /// The pixels in both; empty (of no size) when they do not overlap.
+  constexpr PixelRect intersected(const PixelRect& o) const {
+    const int left = std::max(x, o.x);
+    const int top = std::max(y, o.y);
+    return {left, top, std::max(0, std::min(right(), o.right()) - left),
+            std::max(0, std::min(bottom(), o.bottom()) - top)};
+  }
+  /// The smallest rectangle holding both; an empty rectangle adds nothing.
+  constexpr PixelRect united(const PixelRect& o) const {
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    const int left = std::min(x, o.x);
+    const int top = std::min(y, o.y);
+    return {left, top, std::max(right(), o.right()) - left, std::max(bottom(), o.bottom()) - top};
+  }
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+
 /// Space around a box, in logical pixels.
 struct EdgeInsets {
   double left = 0;

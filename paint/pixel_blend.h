@@ -4,24 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace brisk {
+#include "core/geometry.h"
 
-/// A rectangle of whole device pixels, [x, x + width) × [y, y + height).
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool isEmpty() const { return width <= 0 || height <= 0; }
-  bool operator==(const PixelRect&) const = default;
-  /// The pixels in both; empty (of no size) when they do not overlap.
-  PixelRect intersected(const PixelRect& other) const {
-    const int left = std::max(x, other.x);
-    const int top = std::max(y, other.y);
-    return {left, top, std::max(0, std::min(x + width, other.x + other.width) - left),
-            std::max(0, std::min(y + height, other.y + other.height) - top)};
-  }
-};
+namespace brisk {
 
 /// Pixels to blend into: premultiplied 0xAARRGGBB words in native byte order, rows `stride` bytes apart.
 struct PixelBuffer {

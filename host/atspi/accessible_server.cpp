@@ -39,13 +39,6 @@ constexpr int kEmbedTimeoutMs = 5000;
 enum class CoordType : std::uint32_t { screen = 0, window = 1, parent = 2 };
 
 /// Whole pixels on the bus's side: screen pixels, relative to the screen, the window or the parent.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 std::string pathOf(SemanticsId id) {
   return std::string(kObjectsPath) + "/" + std::to_string(id);
 }

@@ -33,10 +33,4 @@ std::optional<PixelRect> bufferRect(const Rect& area, double devicePixelRatio, P
   return PixelRect{left, top, right - left, bottom - top};
 }
 
-PixelRect united(const PixelRect& a, const PixelRect& b) {
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
-}
-
 }  // namespace brisk

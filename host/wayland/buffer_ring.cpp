@@ -58,7 +58,7 @@ void BufferRing::presented(int slot, std::span<const PixelRect> damage) {
     other.stale.insert(other.stale.end(), damage.begin(), damage.end());
     if (other.stale.size() > kMaxStaleRects) {
       PixelRect all = other.stale.front();
-      for (const PixelRect& rect : other.stale) all = united(all, rect);
+      for (const PixelRect& rect : other.stale) all = all.united(rect);
       other.stale = {all};
     }
   }
