@@ -1,4 +1,5 @@
 # One place for the flags every target shares, so a library, a tool and a test build alike.
+include(${CMAKE_CURRENT_LIST_DIR}/BriskInstall.cmake)
 
 function(brisk_set_warnings target)
   # Options structs are filled with designated initializers that leave defaults out on purpose.
@@ -18,13 +19,24 @@ function(brisk_set_warnings target)
   endif()
 endfunction()
 
-# brisk_add_library(NAME SOURCES...) creates brisk_NAME with the alias brisk::NAME.
-# Headers are included from the repository root: #include "core/view.h".
+# brisk_add_library(NAME SOURCES...) creates brisk_NAME with the alias brisk::NAME: a static library, or a
+# header-only one when no sources are given. Headers are included from the repository root
+# (#include "core/view.h"), and from include/brisk once installed. Outside the project's own folders
+# (BRISK_UNSHIPPED_FOLDERS) the library and its folder's headers are installed and exported.
 function(brisk_add_library name)
-  add_library(brisk_${name} STATIC ${ARGN})
+  if(ARGN)
+    add_library(brisk_${name} STATIC ${ARGN})
+    brisk_set_warnings(brisk_${name})
+    set(scope PUBLIC)
+  else()
+    add_library(brisk_${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
   add_library(brisk::${name} ALIAS brisk_${name})
-  target_include_directories(brisk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  brisk_set_warnings(brisk_${name})
+  target_include_directories(brisk_${name} ${scope} $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                    $<INSTALL_INTERFACE:${BRISK_INSTALL_INCLUDEDIR}>)
+  target_compile_features(brisk_${name} ${scope} cxx_std_20)
+  brisk_ship_library(brisk_${name})
 endfunction()
 
 function(brisk_add_executable name)
@@ -32,15 +44,16 @@ function(brisk_add_executable name)
   brisk_set_warnings(${name})
 endfunction()
 
-# brisk_add_test(NAME SOURCES... LIBS libs...) builds a GoogleTest binary and registers its cases.
+# brisk_add_test(NAME SOURCES... LIBS libs... [PROPERTIES name value...]) builds a GoogleTest binary and
+# registers its cases, with PROPERTIES set on each (such as a fixture they require).
 function(brisk_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   brisk_set_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE BRISK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              BRISK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 function(brisk_add_benchmark name)

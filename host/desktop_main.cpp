@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "host/app_entry.h"
 #include "host/desktop_host.h"
@@ -51,8 +52,10 @@ int main() {
   brisk::adoptUserLocale();
   // Whatever stops the window from opening or running is told in one line; nothing ends in an abort.
   try {
-    const auto host = brisk::openDesktopHost({.applicationId = BRISK_APPLICATION_ID});
-    brisk::plugins::PluginRegistrant::register_();
+    using brisk::plugins::PluginRegistrant;
+    const auto host =
+        brisk::openDesktopHost({.applicationId = std::string(PluginRegistrant::applicationId())});
+    PluginRegistrant::register_();
     app::main();
     return host->run();
   } catch (const std::exception& error) {

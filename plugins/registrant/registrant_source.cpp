@@ -42,11 +42,19 @@ std::string registrantSource(const Manifest& manifest, std::string_view manifest
          includes +
          "\n"
          "namespace brisk::plugins {\n"
+         "namespace {\n"
          "\n"
-         "void PluginRegistrant::register_() {\n"
-         "  static constexpr std::string_view kApplicationId = " +
+         "constexpr std::string_view kApplicationId = " +
          literal(manifest.applicationId) +
          ";\n"
+         "\n"
+         "}  // namespace\n"
+         "\n"
+         "std::string_view PluginRegistrant::applicationId() {\n"
+         "  return kApplicationId;\n"
+         "}\n"
+         "\n"
+         "void PluginRegistrant::register_() {\n"
          "  const std::vector<PluginEntry> entries{\n" +
          entries +
          "  };\n"

@@ -23,8 +23,7 @@ TEST(PluginsRegistrant, the_manifest_lists_the_four_plugins_in_order_and_the_gen
   const std::vector<std::string> expected{"file_picking", "file_selection", "file_opening", "preferences"};
   EXPECT_EQ(manifest.at("plugins").get<std::vector<std::string>>(), expected);
 
-  const std::string generated =
-      testing::readFile(BRISK_BINARY_DIR "/plugins/generated/plugin_registrant.cpp");
+  const std::string generated = testing::readFile(BRISK_PLUGIN_REGISTRANT_SOURCE);
   std::size_t previous = 0;
   for (const std::string& id : expected) {
     const std::size_t position = generated.find("{\"" + id + "\", [] { " + id + "::registerPlatform(");
