@@ -1,5 +1,6 @@
 # make run: set up, build and open the demo.  make test: set up, build, run every test.
 # make test-sanitize: the same tests built again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# make package: the demo as a package for the platform (on Linux, build/brisk-demo_<version>_<arch>.deb).
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
@@ -8,7 +9,7 @@ ifdef CI
 CMAKE_FLAGS += -DBRISK_WERROR=ON
 endif
 
-.PHONY: all setup build run test test-sanitize bench clean
+.PHONY: all setup build run test test-sanitize bench package clean
 
 all: build
 
@@ -38,6 +39,9 @@ test-sanitize: setup
 
 bench: build
 	@scripts/bench $(BUILD_DIR)
+
+package: build
+	@cd $(BUILD_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
