@@ -21,8 +21,9 @@ Child AppBar::build(BuildContext& context) const {
       Background(_options.backgroundColor.value_or(theme.colorScheme.surface),
                  TextDefaults(theme.textStyles.titleLarge,
                               Padding(EdgeInsets::symmetric(kTitleInset, 0),
-                                      Align(titleAlignment,
-                                            Semantics({.role = SemanticRole::heading}, _options.title))))));
+                                      Align(titleAlignment, Semantics({.role = SemanticRole::heading,
+                                                                       .traits = {.headingLevel = 1}},
+                                                                      _options.title))))));
 }
 
 }  // namespace brisk

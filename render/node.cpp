@@ -110,9 +110,10 @@ void Node::hitTest(Point local, std::vector<Node*>& path) {
   path.push_back(this);
 }
 
-void Node::setSemantics(std::string label, SemanticRole role) {
+void Node::setSemantics(std::string label, SemanticRole role, SemanticTraits traits) {
   _semanticLabel = std::move(label);
   _semanticRole = role;
+  _semanticTraits = traits;
 }
 
 SemanticsId Node::semanticsId() const {

@@ -82,9 +82,10 @@ class Node {
   // Semantics: what the node is and what it is called, for tooltips and accessibility.
   const std::string& semanticLabel() const { return _semanticLabel; }
   SemanticRole semanticRole() const { return _semanticRole; }
-  /// Sets role and label. Call it while building (from a view's createNode or updateNode), so that screen
-  /// readers hear of the change after the frame.
-  void setSemantics(std::string label, SemanticRole role);
+  const SemanticTraits& semanticTraits() const { return _semanticTraits; }
+  /// Sets role, label and traits. Call it while building (from a view's createNode or updateNode), so that
+  /// screen readers hear of the change after the frame.
+  void setSemantics(std::string label, SemanticRole role, SemanticTraits traits = {});
   /// This node's id in the semantics tree, given on first use and unique for the process's lifetime.
   SemanticsId semanticsId() const;
   /// False for a control that takes no input now.
@@ -127,6 +128,7 @@ class Node {
   bool _descendantNeedsPaint = false;
   std::string _semanticLabel;
   SemanticRole _semanticRole = SemanticRole::none;
+  SemanticTraits _semanticTraits;
   mutable SemanticsId _semanticsId = 0;  // 0 until first asked for
 };
 

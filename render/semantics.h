@@ -20,6 +20,20 @@ inline constexpr SemanticsId kWindowSemanticsId = 1;
 /// What an assistive technology can ask a node to do.
 enum class SemanticAction { press };
 
+/// How a screen reader tells the user of changes to a node they are not on: not at all, when it is
+/// next idle, or at once.
+enum class LiveRegion { off, polite, assertive };
+
+/// What a node adds to its role for a screen reader.
+struct SemanticTraits {
+  /// A heading's level, 1–6; 0 when the node is no heading or its level is not known.
+  int headingLevel = 0;
+  /// Set on a node, it holds for every node below it too.
+  LiveRegion live = LiveRegion::off;
+
+  bool operator==(const SemanticTraits&) const = default;
+};
+
 /// States that change while a node lives, as reported in events.
 enum class SemanticState { focused, enabled, showing, active };
 
@@ -43,6 +57,7 @@ struct SemanticsNode {
   bool active = false;
   /// Whether the node offers SemanticAction::press.
   bool pressable = false;
+  SemanticTraits traits;
 
   /// Whether the name is text the node shows (texts and headings), rather than a label.
   bool hasText() const { return role == SemanticRole::text || role == SemanticRole::heading; }

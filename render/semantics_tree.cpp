@@ -16,7 +16,9 @@ bool absorbsDescendants(SemanticRole role) {
 
 class Builder {
  public:
-  explicit Builder(const SemanticsWindow& window) : _window(window) {}
+  // Screen readers expect focus only in the active window: the focused node of an inactive one is not.
+  explicit Builder(const SemanticsWindow& window)
+      : _window(window), _focused(window.active ? window.focused : nullptr) {}
 
   std::vector<SemanticsNode> build(const Node* root) {
     SemanticsNode windowNode{
@@ -28,8 +30,8 @@ class Builder {
     };
     _nodes.push_back(std::move(windowNode));
     if (root != nullptr) {
-      if (root == _window.focused) _nodes[0].focused = true;
-      for (const Node* child : root->children()) visit(*child, 0);
+      if (root == _focused) _nodes[0].focused = true;
+      for (const Node* child : root->children()) visit(*child, 0, root->semanticTraits().live);
     }
     sortIntoReadingOrder();
     return std::move(_nodes);
@@ -50,13 +52,15 @@ class Builder {
     }
   }
 
-  void visit(const Node& node, std::size_t parent) {
+  /// `live`: what the nearest live region above says.
+  void visit(const Node& node, std::size_t parent, LiveRegion live) {
     const SemanticRole role = node.semanticRole();
+    if (node.semanticTraits().live != LiveRegion::off) live = node.semanticTraits().live;
     // An image without a label is decoration.
     if (role == SemanticRole::none || (role == SemanticRole::image && node.semanticLabel().empty())) {
-      if (&node == _window.focused) _nodes[parent].focused = true;
+      if (&node == _focused) _nodes[parent].focused = true;
       if (role == SemanticRole::none)
-        for (const Node* child : node.children()) visit(*child, parent);
+        for (const Node* child : node.children()) visit(*child, parent, live);
       return;
     }
 
@@ -69,10 +73,11 @@ class Builder {
         .name = node.semanticLabel(),
         .bounds = bounds,
         .focusable = node.focusable(),
-        .focused = &node == _window.focused,
+        .focused = &node == _focused,
         .enabled = node.semanticEnabled(),
         .showing = bounds.intersects(window),
         .pressable = node.supportsAction(SemanticAction::press),
+        .traits = {.headingLevel = node.semanticTraits().headingLevel, .live = live},
     };
     const std::size_t index = _nodes.size();
     _nodes[parent].children.push_back(semantics.id);
@@ -83,12 +88,12 @@ class Builder {
       for (const Node* child : node.children()) absorb(*child, index, texts);
       if (_nodes[index].name.empty()) _nodes[index].name = std::move(texts);
     } else {
-      for (const Node* child : node.children()) visit(*child, index);
+      for (const Node* child : node.children()) visit(*child, index, live);
     }
   }
 
   void absorb(const Node& node, std::size_t owner, std::string& texts) {
-    if (&node == _window.focused) _nodes[owner].focused = true;
+    if (&node == _focused) _nodes[owner].focused = true;
     if (node.semanticRole() == SemanticRole::text && !node.semanticLabel().empty()) {
       if (!texts.empty()) texts += ' ';
       texts += node.semanticLabel();
@@ -97,6 +102,7 @@ class Builder {
   }
 
   const SemanticsWindow& _window;
+  const Node* _focused;
   std::vector<SemanticsNode> _nodes;
 };
 

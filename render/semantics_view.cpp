@@ -9,7 +9,7 @@ std::unique_ptr<Node> Semantics::createNode() const {
 }
 
 void Semantics::updateNode(Node& node) const {
-  node.setSemantics(_options.label, _options.role);
+  node.setSemantics(_options.label, _options.role, _options.traits);
 }
 
 }  // namespace brisk

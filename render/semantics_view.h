@@ -6,13 +6,15 @@
 
 namespace brisk {
 
-/// Tells screen readers what its child is: a heading, an image, a button. A heading or button without a
-/// label is named by the texts inside it. Changes nothing on screen.
+/// Tells screen readers what its child is: a heading, an image, a button, and traits such as a heading's
+/// level or a live region, whose changes are announced. A heading or button without a label is named by the
+/// texts inside it. Changes nothing on screen.
 class Semantics final : public SingleChildNodeView {
  public:
   struct Options {
     SemanticRole role = SemanticRole::none;
     std::string label{};
+    SemanticTraits traits{};
   };
 
   Semantics(Options options, Child child)

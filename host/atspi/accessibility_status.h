@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/atspi/bus_thread.h"
+#include "host/linux/bus_thread.h"
 #include "platform/glib_ptr.h"
 
 namespace brisk::atspi {

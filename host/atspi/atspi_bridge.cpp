@@ -4,9 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "host/atspi/accessibility_status.h"
 #include "host/atspi/bridge_session.h"
-#include "host/atspi/bus_thread.h"
+#include "host/linux/bus_thread.h"
 #include "host/linux/session_bus_address.h"
 
 namespace brisk {
@@ -20,51 +19,79 @@ bool switchedOffByEnvironment() {
 
 }  // namespace
 
-AtspiBridge::AtspiBridge(ViewTree& tree) : _tree(tree), _alive(std::make_shared<int>(0)) {
+AtspiBridge::AtspiBridge(ViewTree& tree, BusThread& thread, std::chrono::milliseconds keyTimeout)
+    : _tree(tree), _thread(thread), _alive(std::make_shared<int>(0)) {
   if (switchedOffByEnvironment()) return;
   const auto sessionAddress = sessionBusAddress();
   if (!sessionAddress) return;
 
-  const auto onUiThread = [this](auto task) {
-    _tree.scheduler().postFromAnyThread([alive = std::weak_ptr<int>(_alive), task = std::move(task)] {
-      if (!alive.expired()) task();
-    });
-  };
+  // These may run after the bridge is gone (a call GIO had queued): only the posted tasks touch it.
+  const UiPoster post = uiPoster();
   atspi::BridgeSession::Ui ui{
-      .setSemanticsOn = [this, onUiThread](bool on) { onUiThread([this, on] { setSemanticsOn(on); }); },
+      .setSemanticsOn = [this, post](bool on) { post([this, on] { setSemanticsOn(on); }); },
       .requests = {
           .press =
-              [this, onUiThread](SemanticsId id) {
-                onUiThread([this, id] { _tree.performAction(id, SemanticAction::press); });
+              [this, post](SemanticsId id) {
+                post([this, id] { _tree.performAction(id, SemanticAction::press); });
               },
-          .focus = [this, onUiThread](SemanticsId id) { onUiThread([this, id] { _tree.focusNode(id); }); },
+          .focus = [this, post](SemanticsId id) { post([this, id] { _tree.focusNode(id); }); },
       },
   };
-  _thread = std::make_unique<atspi::BusThread>();
-  _thread->invoke([this, address = *sessionAddress, ui = std::move(ui)] {
-    _session = new atspi::BridgeSession(*_thread, address, ui);
+  _thread.invokeAndWait([&] {
+    _session = new atspi::BridgeSession(_thread, *sessionAddress, std::move(ui),
+                                        static_cast<int>(keyTimeout.count()));
   });
 }
 
 AtspiBridge::~AtspiBridge() {
-  if (!_thread) return;
+  if (_session == nullptr) return;
   _tree.disableSemantics();
-  _thread->stop([this] { delete _session; });
+  _thread.invokeAndWait([this] { delete _session; });
 }
 
-void AtspiBridge::setWindowGeometry(const atspi::WindowGeometry& geometry) {
-  if (!_thread || geometry == _geometry) return;
+AtspiBridge::UiPoster AtspiBridge::uiPoster() {
+  // The scheduler outlives the bus thread's work; the bridge may not.
+  return [&scheduler = _tree.scheduler(), alive = std::weak_ptr<int>(_alive)](std::function<void()> task) {
+    scheduler.postFromAnyThread([alive, task = std::move(task)] {
+      if (!alive.expired()) task();
+    });
+  };
+}
+
+void AtspiBridge::setWindowGeometry(const WindowGeometry& geometry) {
+  if (_session == nullptr || geometry == _geometry) return;
   _geometry = geometry;
-  _thread->invoke([this, geometry] { _session->setGeometry(geometry); });
+  _thread.invoke([session = _session, geometry] { session->setGeometry(geometry); });
+}
+
+void AtspiBridge::offerKey(const DeviceKey& key, std::function<void()> deliver) {
+  if (!_keysToScreenReaders && _pendingKeys.empty()) return deliver();
+  _pendingKeys.push_back({key, std::move(deliver)});
+  if (_pendingKeys.size() == 1) sendFirstKey();
+}
+
+void AtspiBridge::sendFirstKey() {
+  _thread.invoke([this, post = uiPoster(), session = _session, key = _pendingKeys.front().key] {
+    session->offerKey(key,
+                      [this, post](bool consumed) { post([this, consumed] { keyAnswered(consumed); }); });
+  });
+}
+
+void AtspiBridge::keyAnswered(bool consumed) {
+  PendingKey answered = std::move(_pendingKeys.front());
+  _pendingKeys.pop_front();
+  if (!consumed) answered.deliver();
+  if (!_pendingKeys.empty()) sendFirstKey();
 }
 
 void AtspiBridge::setSemanticsOn(bool on) {
+  _keysToScreenReaders = on;
   if (!on) {
     _tree.disableSemantics();
     return;
   }
   _tree.enableSemantics([this](const SemanticsUpdate& update) {
-    _thread->invoke([this, update] { _session->update(update); });
+    _thread.invoke([session = _session, update] { session->update(update); });
   });
 }
 

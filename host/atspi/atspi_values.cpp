@@ -62,6 +62,31 @@ StateSet statesOf(const SemanticsNode& node) {
   return set;
 }
 
+Attributes attributesOf(const SemanticsNode& node) {
+  Attributes attributes;
+  if (node.role == SemanticRole::heading && node.traits.headingLevel > 0)
+    attributes.emplace_back("level", std::to_string(node.traits.headingLevel));
+  if (node.traits.live != LiveRegion::off) {
+    const char* live = node.traits.live == LiveRegion::polite ? "polite" : "assertive";
+    // "live" marks the region, "container-live" what lies in it; each node here is both.
+    attributes.emplace_back("live", live);
+    attributes.emplace_back("container-live", live);
+  }
+  return attributes;
+}
+
+int politenessOf(LiveRegion live) {
+  switch (live) {
+    case LiveRegion::off:
+      return 0;
+    case LiveRegion::polite:
+      return 1;
+    case LiveRegion::assertive:
+      return 2;
+  }
+  return 0;
+}
+
 const char* stateEventName(SemanticState state) {
   switch (state) {
     case SemanticState::focused:

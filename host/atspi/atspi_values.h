@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "render/semantics.h"
 
@@ -39,6 +42,14 @@ const char* roleName(Role role);
 StateSet statesOf(const SemanticsNode& node);
 /// The application object's states: none.
 constexpr StateSet kNoStates{0, 0};
+/// Object attributes, as Accessible.GetAttributes gives them: name and value.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+/// What `node`'s traits say to a screen reader: a heading's "level", a live region's "live" and
+/// "container-live" ("polite", "assertive").
+Attributes attributesOf(const SemanticsNode& node);
+/// AtspiLive: how an announcement interrupts, as the Announcement event's detail gives it.
+int politenessOf(LiveRegion live);
+
 /// The state's name in a StateChanged event ("focused").
 const char* stateEventName(SemanticState state);
 /// Whether `set` holds `state`.

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/atspi/device_event_controller.h"
+#include "host/linux/bus_thread.h"
+
 namespace brisk::atspi {
 
-BridgeSession::BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui)
+BridgeSession::BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui, int keyTimeoutMs)
     : _thread(thread),
       _ui(std::move(ui)),
+      _keyTimeoutMs(keyTimeoutMs),
       _status(thread, sessionAddress,
               [this](std::optional<std::string> address) { statusChanged(std::move(address)); }) {}
 
@@ -64,6 +68,11 @@ void BridgeSession::update(const SemanticsUpdate& update) {
     _embedded = true;
     _server->embed();
   }
+}
+
+void BridgeSession::offerKey(const DeviceKey& key, std::function<void(bool consumed)> done) {
+  if (!_server) return done(false);
+  notifyKeyListeners(_thread, _server->bus(), key, _keyTimeoutMs, std::move(done));
 }
 
 void BridgeSession::setGeometry(const WindowGeometry& geometry) {

@@ -9,9 +9,13 @@
 
 #include "host/atspi/accessibility_status.h"
 #include "host/atspi/accessible_server.h"
-#include "host/atspi/bus_thread.h"
-#include "host/atspi/window_geometry.h"
+#include "host/window_accessibility.h"
+#include "host/window_geometry.h"
 #include "render/semantics.h"
+
+namespace brisk {
+class BusThread;
+}  // namespace brisk
 
 namespace brisk::atspi {
 
@@ -27,7 +31,8 @@ class BridgeSession {
     UiRequests requests;
   };
 
-  BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui);
+  /// `keyTimeoutMs`: how long a key waits for the registry's answer.
+  BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui, int keyTimeoutMs);
   BridgeSession(const BridgeSession&) = delete;
   BridgeSession& operator=(const BridgeSession&) = delete;
   ~BridgeSession();
@@ -35,6 +40,8 @@ class BridgeSession {
   /// A new semantics tree from the UI thread.
   void update(const SemanticsUpdate& update);
   void setGeometry(const WindowGeometry& geometry);
+  /// Offers `key` to screen readers; `done` always runs, with whether one consumed it.
+  void offerKey(const DeviceKey& key, std::function<void(bool consumed)> done);
 
  private:
   void statusChanged(std::optional<std::string> address);
@@ -43,6 +50,7 @@ class BridgeSession {
 
   BusThread& _thread;
   Ui _ui;
+  int _keyTimeoutMs;
   GObjectPtr<GCancellable> _connecting;
   std::unique_ptr<AccessibleServer> _server;
   gulong _closedHandler = 0;

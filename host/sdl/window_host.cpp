@@ -126,7 +126,7 @@ WindowHost::WindowHost(Size logicalSize)
       pushEvent(event);
     });
 #ifndef __APPLE__
-    _accessibility.emplace(_tree);
+    _accessibility.emplace(_tree, _busThread);
 #endif
   }
   SDL_ShowWindow(_window.get());

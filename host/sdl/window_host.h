@@ -13,6 +13,7 @@
 #else
 #include "host/atspi/atspi_bridge.h"
 #include "host/linux/appearance_portal.h"
+#include "host/linux/bus_thread.h"
 #endif
 #include "host/sdl/display_scale.h"
 #include "host/sdl/no_display_error.h"
@@ -106,6 +107,7 @@ class WindowHost final : public Host {
   std::unique_ptr<XEventWait> _xWait;  // none when SDL does not show the window through X11
 #endif
 #ifndef __APPLE__
+  BusThread _busThread;
   std::optional<AtspiBridge> _accessibility;
 #endif
   // Declared last so that it stops before anything it could post to goes away.

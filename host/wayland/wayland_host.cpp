@@ -60,7 +60,7 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
   ViewTree::setCurrent(&_tree);
   // Work the scheduler receives from other threads wakes the loop like the queue's own.
   _scheduler.setWakeUp([this] { _fromOtherThreads.post([] {}); });
-  _accessibility.emplace(_tree);
+  _accessibility.emplace(_tree, _busThread);
 }
 
 WaylandHost::~WaylandHost() {

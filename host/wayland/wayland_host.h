@@ -12,6 +12,7 @@
 #include "host/atspi/atspi_bridge.h"
 #include "host/host.h"
 #include "host/linux/appearance_portal.h"
+#include "host/linux/bus_thread.h"
 #include "host/wayland/buffer_ring.h"
 #include "host/wayland/cross_thread_queue.h"
 #include "host/wayland/shm_buffer.h"
@@ -91,6 +92,7 @@ class WaylandHost final : public Host {
   int _frameCount = 0;
   CrossThreadQueue _fromOtherThreads;
   // Screen readers; on Wayland extents are in the surface's logical pixels, as the window has no place.
+  BusThread _busThread;
   std::optional<AtspiBridge> _accessibility;
   // Declared last so that it stops before anything it posts to goes away.
   AppearancePortal _appearance;

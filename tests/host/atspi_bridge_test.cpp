@@ -1,6 +1,8 @@
 // The AT-SPI bridge on a private session bus with Debian's accessibility bus launcher and registry: it
 // follows the status both ways, answers what clients ask (and refuses nonsense with D-Bus errors), sends the
-// events screen readers listen for, and never holds up the UI thread when a bus is missing, stuck or gone.
+// events screen readers listen for, survives calls in flight while it goes away, and never holds up the UI
+// thread when a bus is missing, stuck or gone. Keys are offered to a registry of the test's own, which
+// consumes, passes, is missing or never answers as each case needs.
 
 #include "host/atspi/atspi_bridge.h"
 
@@ -12,17 +14,22 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "core/find_state.h"
 #include "core/stateful_view.h"
 #include "host/headless/headless_host.h"
+#include "host/linux/bus_thread.h"
 #include "render/column.h"
 #include "render/fixed_size.h"
 #include "render/press_area.h"
@@ -52,7 +59,8 @@ class CounterState final : public State<Counter> {
       return Semantics({.role = SemanticRole::text, .label = std::move(text)}, FixedSize(200, 20));
     };
     return Column({.crossAxisAlignment = CrossAxisAlignment::start},
-                  {Semantics({.role = SemanticRole::heading}, row("Title")), row(std::to_string(count)),
+                  {Semantics({.role = SemanticRole::heading, .traits = {.headingLevel = 1}}, row("Title")),
+                   Semantics({.traits = {.live = LiveRegion::polite}}, row(std::to_string(count))),
                    PressArea({.onTap = [this] { setState([this] { ++count; }); }}, {.semanticLabel = "Add"},
                              FixedSize(56, 56))});
   }
@@ -82,6 +90,79 @@ class ScopedEnvironment {
   std::optional<std::string> _old;
 };
 
+std::string printed(GVariant* value) {
+  gchar* text = g_variant_print(value, FALSE);
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
+/// Every AT-SPI event signal on a bus, as "Interface.Member detail detail1 data", in order.
+class EventRecorder {
+ public:
+  explicit EventRecorder(GDBusConnection* bus) : _bus(bus) {
+    _subscription = g_dbus_connection_signal_subscribe(
+        bus, nullptr, nullptr, nullptr, nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar* interface, const gchar* member,
+           GVariant* parameters, gpointer data) {
+          const std::string_view prefix = "org.a11y.atspi.Event.";
+          if (!std::string_view(interface).starts_with(prefix) ||
+              !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(siiva{sv})")))
+            return;
+          const gchar* detail = nullptr;
+          gint32 detail1 = 0;
+          gint32 detail2 = 0;
+          GVariant* value = nullptr;
+          g_variant_get(parameters, "(&siiv@a{sv})", &detail, &detail1, &detail2, &value, nullptr);
+          std::string event = std::string(interface + prefix.size()) + "." + member + " " + detail + " " +
+                              std::to_string(detail1) + " " + printed(value);
+          g_variant_unref(value);
+          static_cast<EventRecorder*>(data)->events.push_back(std::move(event));
+        },
+        this, nullptr);
+  }
+  ~EventRecorder() { g_dbus_connection_signal_unsubscribe(_bus, _subscription); }
+
+  bool saw(const std::string& event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+  /// Whether both came, `first` before `then`.
+  bool sawInOrder(const std::string& first, const std::string& then) const {
+    const auto at = std::find(events.begin(), events.end(), first);
+    return at != events.end() && std::find(at, events.end(), then) != events.end();
+  }
+
+  std::vector<std::string> events;
+
+ private:
+  GDBusConnection* _bus;
+  guint _subscription;
+};
+
+/// Turns the test thread's loop (where the tests' own D-Bus objects answer) and the host until `done`.
+bool waitFor(const std::function<bool()>& done, HeadlessHost* host = nullptr) {
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (host != nullptr) host->pump();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+GDBusConnection* connectTo(const std::string& address) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      address.c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
+  EXPECT_NE(bus, nullptr) << error->message;
+  return bus;
+}
+
 /// A reply printed as GVariant text, or the D-Bus error's name.
 std::string call(GDBusConnection* bus, const std::string& destination, const std::string& path,
                  const std::string& interface, const std::string& method, const char* parameters) {
@@ -98,10 +179,7 @@ std::string call(GDBusConnection* bus, const std::string& destination, const std
     g_error_free(error);
     return result;
   }
-  gchar* text = g_variant_print(reply.get(), FALSE);
-  std::string result = text;
-  g_free(text);
-  return result;
+  return printed(reply.get());
 }
 
 class AtspiBridgeTest : public ::testing::Test {
@@ -157,18 +235,6 @@ class AtspiBridgeTest : public ::testing::Test {
     std::filesystem::remove_all(runtimeDir, ignored);
   }
 
-  static bool waitFor(const std::function<bool()>& done, HeadlessHost* host = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      if (host != nullptr) host->pump();
-      while (g_main_context_iteration(nullptr, FALSE)) {
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-
   static void setEnabled(bool enabled) {
     call(session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
          enabled ? "('org.a11y.Status', 'IsEnabled', <true>)" : "('org.a11y.Status', 'IsEnabled', <false>)");
@@ -183,7 +249,12 @@ class AtspiBridgeTest : public ::testing::Test {
   /// Starts the bridge on the counter and waits until the registry lists it; returns its bus name.
   std::string startListed() {
     setEnabled(true);
-    bridge = std::make_unique<AtspiBridge>(host.viewTree());
+    bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
+    return waitUntilListed();
+  }
+
+  /// Waits until the registry lists the application; returns its bus name.
+  std::string waitUntilListed() {
     std::string name;
     EXPECT_TRUE(waitFor(
         [&] {
@@ -231,6 +302,7 @@ class AtspiBridgeTest : public ::testing::Test {
   static inline GDBusConnection* accessibilityBus = nullptr;
   std::unique_ptr<ScopedEnvironment> env;
   HeadlessHost host{{800, 600}};
+  BusThread thread;  // stops after the bridge goes, before the host's scheduler
   std::unique_ptr<AtspiBridge> bridge;
   std::string app;
 };
@@ -282,6 +354,9 @@ TEST_F(AtspiBridgeTest, answers_for_the_application_and_each_node) {
       {count, "Accessible", "GetRoleName", nullptr, "('static',)"},
       {count, "Text", "GetText", "(0, -1)", "('0',)"},
       {pathOf("Title"), "Text", "GetTextAtOffset", "(1, uint32 1)", "('Title', 0, 5)"},
+      {pathOf("Title"), "Accessible", "GetAttributes", nullptr, "({'level': '1'},)"},
+      {count, "Accessible", "GetAttributes", nullptr, "({'live': 'polite', 'container-live': 'polite'},)"},
+      {button, "Accessible", "GetAttributes", nullptr, "({},)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ask(c.path, c.interface, c.method, c.parameters), c.expected) << c.path << " " << c.method;
@@ -304,6 +379,10 @@ TEST_F(AtspiBridgeTest, refuses_nonsense_with_dbus_errors_and_goes_on) {
       {"424242", "Accessible", "GetRole", nullptr, kUnknownMethod},
       {"18446744073709551617", "Accessible", "GetRole", nullptr, kUnknownMethod},
       {"not_a_node", "Accessible", "GetRole", nullptr, kUnknownMethod},
+      // One path per object: a node's id with leading zeros names nothing.
+      {"01", "Accessible", "GetRole", nullptr, kUnknownMethod},
+      {"0" + button, "Accessible", "GetRoleName", nullptr, kUnknownMethod},
+      {"0", "Accessible", "GetRole", nullptr, kUnknownMethod},
       {"1", "Accessible", "Explode", nullptr, kUnknownMethod},
       {"root", "Component", "GetExtents", "(uint32 0,)", kUnknownMethod},
       {count, "Action", "DoAction", "(0,)", kUnknownMethod},
@@ -346,6 +425,146 @@ TEST_F(AtspiBridgeTest, a_click_action_counts_once_and_the_new_text_is_signalled
   g_dbus_connection_signal_unsubscribe(accessibilityBus, subscription);
 }
 
+TEST_F(AtspiBridgeTest, offsets_at_the_ends_of_int32_are_answered_without_overflow) {
+  app = startListed();
+  bridge->setWindowGeometry({.screenX = 0, .screenY = 0, .scale = 1});
+  const std::string count = pathOf("0");
+  // The count "0" is one character in a 200 × 20 box at (0, 20): offsets past its end name its end.
+  struct Case {
+    const char* method;
+    const char* parameters;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {"GetCharacterExtents", "(2147483647, uint32 1)", "(200, 20, 0, 20)"},
+      {"GetCharacterExtents", "(-2147483648, uint32 1)", "(0, 20, 200, 20)"},
+      {"GetRangeExtents", "(-2147483648, 2147483647, uint32 1)", "(0, 20, 200, 20)"},
+      {"GetRangeExtents", "(2147483647, -2147483648, uint32 1)", "(200, 20, 0, 20)"},
+      {"GetText", "(2147483647, 2147483647)", "('',)"},
+      {"GetText", "(-2147483648, -2147483648)", "('0',)"},
+      {"GetCharacterAtOffset", "(2147483647,)", "(0,)"},
+      {"GetCharacterAtOffset", "(-2147483648,)", "(0,)"},
+      {"GetTextAtOffset", "(2147483647, uint32 0)", "('', 0, 0)"},
+      {"GetTextBeforeOffset", "(-2147483648, uint32 1)", "('', 0, 0)"},
+      {"GetTextAfterOffset", "(2147483647, uint32 1)", "('', 0, 0)"},
+      {"GetStringAtOffset", "(-2147483648, uint32 4)", "('', 0, 0)"},
+      {"GetOffsetAtPoint", "(2147483647, -2147483648, uint32 0)", "(-1,)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ask(count, "Text", c.method, c.parameters), c.expected) << c.method << c.parameters;
+  EXPECT_EQ(ask("1", "Component", "GetAccessibleAtPoint", "(2147483647, 2147483647, uint32 0)"),
+            "(('', '/org/a11y/atspi/null'),)");
+  EXPECT_EQ(ask("1", "Accessible", "GetChildAtIndex", "(-2147483648,)"),
+            "org.freedesktop.DBus.Error.InvalidArgs");
+}
+
+TEST_F(AtspiBridgeTest, calls_in_flight_while_accessibility_turns_off_find_the_objects_whole) {
+  // A client keeps a window of calls in flight at all times; each round turns accessibility off while
+  // they are queued, waits until the bridge has let go, and on again until the application is listed. Calls
+  // GIO queued before the objects were withdrawn run after: under the sanitizers a use after free shows.
+  app = startListed();
+  std::mutex mutex;
+  std::string target = app;
+  const std::string countPath = "/org/a11y/atspi/accessible/" + pathOf("0");
+  std::atomic<bool> stop = false;
+  std::atomic<int> sent = 0;
+  std::thread client([&] {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    struct Call {
+      const char* path;
+      const char* interface;
+      const char* method;
+      const char* parameters;
+    };
+    const std::vector<Call> calls{
+        {countPath.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect", nullptr},
+        {"/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
+        {"/org/a11y/atspi/accessible/1", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
+        {countPath.c_str(), "org.a11y.atspi.Text", "GetText", "(0, -1)"},
+    };
+    int inFlight = 0;
+    for (std::size_t i = 0; !stop || inFlight > 0; ++i) {
+      while (!stop && inFlight < 64) {
+        const Call& call = calls[i++ % calls.size()];
+        std::string name;
+        {
+          const std::lock_guard lock(mutex);
+          name = target;
+        }
+        ++inFlight;
+        g_dbus_connection_call(
+            accessibilityBus, name.c_str(), call.path, call.interface, call.method,
+            call.parameters ? g_variant_parse(nullptr, call.parameters, nullptr, nullptr, nullptr) : nullptr,
+            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+              GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+              if (reply != nullptr) g_variant_unref(reply);
+              --*static_cast<int*>(data);
+            },
+            &inFlight);
+        sent.fetch_add(1, std::memory_order_relaxed);
+      }
+      g_main_context_iteration(context, TRUE);
+    }
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+  });
+
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    const int before = sent.load();
+    ASSERT_TRUE(waitFor([&] { return sent.load() > before + 64; }, &host)) << "calls reach the bridge";
+    setEnabled(false);
+    ASSERT_TRUE(waitFor([&] { return !host.viewTree().semanticsEnabled(); }, &host)) << "round " << round;
+    ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
+    setEnabled(true);
+    app = waitUntilListed();
+    const std::lock_guard lock(mutex);
+    target = app;
+  }
+  stop = true;
+  client.join();
+  EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
+}
+
+TEST_F(AtspiBridgeTest, the_window_is_announced_active_with_its_focus_and_focus_is_cleared_while_inactive) {
+  EventRecorder recorder(accessibilityBus);
+  host.viewTree().setWindowActive(true);
+  host.key(KeyCode::tab);  // the button takes focus
+  host.pump();
+  app = startListed();
+  const std::string button = pathOf("Add");
+  const std::string focusEvent = "Focus.Focus  0 0";
+  // A window already active before the registry knew the application: activation comes once embedded.
+  ASSERT_TRUE(waitFor([&] { return recorder.saw(focusEvent); }, &host));
+  EXPECT_TRUE(recorder.sawInOrder("Window.Activate  0 'Counter'", focusEvent));
+  EXPECT_TRUE(recorder.saw("Object.StateChanged active 1 0"));
+  EXPECT_TRUE(recorder.saw("Object.StateChanged focused 1 0"));
+
+  recorder.events.clear();
+  host.viewTree().setWindowActive(false);
+  host.pump();
+  ASSERT_TRUE(waitFor([&] { return recorder.saw("Window.Deactivate  0 'Counter'"); }, &host));
+  EXPECT_TRUE(waitFor([&] { return recorder.saw("Object.StateChanged focused 0 0"); }, &host));
+  EXPECT_EQ(ask(button, "Accessible", "GetState"), "([1124075776, 0],)") << "focusable, not focused";
+
+  recorder.events.clear();
+  host.viewTree().setWindowActive(true);
+  host.pump();
+  ASSERT_TRUE(waitFor([&] { return recorder.saw(focusEvent); }, &host));
+  EXPECT_TRUE(recorder.sawInOrder("Window.Activate  0 'Counter'", focusEvent));
+  EXPECT_TRUE(recorder.saw("Object.StateChanged focused 1 0"));
+}
+
+TEST_F(AtspiBridgeTest, a_new_count_in_a_live_region_is_announced_politely) {
+  app = startListed();
+  EventRecorder recorder(accessibilityBus);
+  EXPECT_EQ(ask(pathOf("Add"), "Action", "DoAction", "(0,)"), "(true,)");
+  EXPECT_TRUE(waitFor([&] { return recorder.saw("Object.Announcement  1 '1'"); }, &host));
+  EXPECT_TRUE(recorder.saw("Object.TextChanged insert 0 '1'"));
+}
+
 TEST(AtspiBridgeSwitch, starts_nothing_without_a_session_bus_or_when_switched_off) {
   SessionBus bus;
   struct Case {
@@ -359,17 +578,18 @@ TEST(AtspiBridgeSwitch, starts_nothing_without_a_session_bus_or_when_switched_of
     ScopedEnvironment runtime("XDG_RUNTIME_DIR", ::testing::TempDir().c_str());
     ScopedEnvironment off("NO_AT_BRIDGE", c.noBridge);
     HeadlessHost host({100, 100});
-    AtspiBridge bridge(host.viewTree());
+    BusThread thread;
+    AtspiBridge bridge(host.viewTree(), thread);
     EXPECT_EQ(bridge.active(), c.active)
         << (c.busAddress ? c.busAddress : "no bus") << " " << (c.noBridge ? "off" : "");
   }
 }
 
 TEST(AtspiBridgeStuckBus, a_bus_that_never_answers_holds_nothing_up) {
-  // A socket that takes connections into its backlog and never says a word.
+  // A socket that takes connections and never says a word.
   const std::string path = ::testing::TempDir() + "silent-bus";
   std::filesystem::remove(path);
-  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
@@ -377,15 +597,192 @@ TEST(AtspiBridgeStuckBus, a_bus_that_never_answers_holds_nothing_up) {
   ASSERT_EQ(listen(listener, 8), 0);
 
   ScopedEnvironment session("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str());
+  HeadlessHost host({100, 100});
+  host.viewTree().attach(Counter());
+  host.pump();
+  BusThread thread;
+  int connection = -1;
   {
-    HeadlessHost host({100, 100});
-    host.viewTree().attach(FixedSize(10, 10));
-    AtspiBridge bridge(host.viewTree());
+    AtspiBridge bridge(host.viewTree(), thread);
     ASSERT_TRUE(bridge.active());
-    for (int i = 0; i < 10; ++i) host.advance(kFrameInterval);
+    ASSERT_TRUE(waitFor([&] { return (connection = accept(listener, nullptr, nullptr)) >= 0; }))
+        << "the bridge reaches the bus, which then keeps it waiting";
+    // Meanwhile the UI thread goes on: a tap counts, and a key goes straight to the tree.
+    host.tap({28, 68});
+    host.pump();
+    EXPECT_EQ(findState<CounterState>(*host.viewTree().rootElement())->count, 1);
+    bool delivered = false;
+    bridge.offerKey({}, [&] { delivered = true; });
+    EXPECT_TRUE(delivered) << "at once, as accessibility is not on";
     EXPECT_FALSE(host.viewTree().semanticsEnabled());
   }  // and the bridge goes away while its connection still waits for an answer
+  EXPECT_TRUE(thread.stop()) << "what the bridge had under way was cancelled and reported back, not given up";
+  close(connection);
   close(listener);
+}
+
+/// The accessibility bus launcher and the registry, played by the test on two private buses: the status
+/// is on, the registry embeds whoever asks, and answers NotifyListenersSync as the case needs (consuming,
+/// passing, or holding the call without an answer). Everything answers on the test thread's loop.
+class AtspiKeyTest : public ::testing::Test {
+ protected:
+  enum class Answer { consume, pass, hold };
+
+  void SetUp() override {
+    session = connectTo(sessionBus.address());
+    registryBus = connectTo(accessibilityBus.address());
+    ASSERT_TRUE(session && registryBus);
+    own(session, "org.a11y.Bus");
+    serve(session, "/org/a11y/bus", R"xml(<node><interface name="org.a11y.Status">
+        <property name="IsEnabled" type="b" access="read"/>
+        <property name="ScreenReaderEnabled" type="b" access="read"/>
+      </interface></node>)xml");
+    own(registryBus, "org.a11y.atspi.Registry");
+    serve(registryBus, "/org/a11y/atspi/accessible/root", R"xml(<node><interface name="org.a11y.atspi.Socket">
+        <method name="Embed"><arg direction="in" type="(so)"/><arg direction="out" type="(so)"/></method>
+      </interface></node>)xml");
+    serve(registryBus, "/org/a11y/atspi/registry/deviceeventcontroller",
+          R"xml(<node><interface name="org.a11y.atspi.DeviceEventController">
+        <method name="NotifyListenersSync">
+          <arg direction="in" type="(uiiiisb)"/><arg direction="out" type="b"/>
+        </method>
+      </interface></node>)xml");
+    sessionAddress.emplace("DBUS_SESSION_BUS_ADDRESS", sessionBus.address().c_str());
+    accessibilityAddress.emplace("AT_SPI_BUS_ADDRESS", accessibilityBus.address().c_str());
+    host.viewTree().attach(Counter());
+    host.pump();
+  }
+
+  void TearDown() override {
+    bridge.reset();
+    // Answered late, as a registry that wakes up would; the bridge gave up on them long ago.
+    for (GDBusMethodInvocation* held : heldCalls)
+      g_dbus_method_invocation_return_value(held, g_variant_new("(b)", FALSE));
+    for (auto& [bus, id] : registrations) g_dbus_connection_unregister_object(bus, id);
+    g_clear_object(&registryBus);
+    g_clear_object(&session);
+  }
+
+  /// Starts the bridge and waits until it has embedded itself, so that keys go to the registry.
+  void startBridge(std::chrono::milliseconds keyTimeout = AtspiBridge::kKeyTimeout) {
+    bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread, keyTimeout);
+    ASSERT_TRUE(waitFor([&] { return embedded && host.viewTree().semanticsEnabled(); }, &host));
+  }
+
+  /// Offers a press of `keysym`, recording its name in `delivered` when it reaches the tree.
+  void offer(std::uint32_t keysym, std::uint32_t keycode, const char* name, bool pressed = true) {
+    bridge->offerKey(
+        {.pressed = pressed, .keysym = keysym, .keycode = keycode, .modifiers = 0, .timeMs = 1234},
+        [this, name] { delivered.push_back(name); });
+  }
+
+  void own(GDBusConnection* bus, const char* name) {
+    call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+         (std::string("('") + name + "', uint32 4)").c_str());
+  }
+
+  void serve(GDBusConnection* bus, const char* path, const char* xml) {
+    static const GDBusInterfaceVTable handlers = {
+        [](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar* method,
+           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+          auto& test = *static_cast<AtspiKeyTest*>(data);
+          if (std::string_view(method) == "Embed") {
+            test.embedded = true;
+            return g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("((so))", sender, "/org/a11y/atspi/accessible/root"));
+          }
+          test.offered.push_back(printed(parameters));
+          if (test.answer == Answer::hold) {
+            test.heldCalls.push_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
+            return;
+          }
+          g_dbus_method_invocation_return_value(invocation,
+                                                g_variant_new("(b)", test.answer == Answer::consume));
+        },
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**, gpointer) {
+          return g_variant_new_boolean(TRUE);
+        },
+        nullptr,
+        {}};
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+    registrations.emplace_back(bus, g_dbus_connection_register_object(bus, path, node->interfaces[0],
+                                                                      &handlers, this, nullptr, nullptr));
+    g_dbus_node_info_unref(node);
+  }
+
+  testing::SessionBus sessionBus;
+  testing::SessionBus accessibilityBus;
+  std::optional<ScopedEnvironment> sessionAddress;
+  std::optional<ScopedEnvironment> accessibilityAddress;
+  GDBusConnection* session = nullptr;
+  GDBusConnection* registryBus = nullptr;
+  std::vector<std::pair<GDBusConnection*, guint>> registrations;
+  bool embedded = false;
+  Answer answer = Answer::pass;
+  std::vector<std::string> offered;
+  std::vector<GDBusMethodInvocation*> heldCalls;
+  std::vector<std::string> delivered;
+  HeadlessHost host{{800, 600}};
+  BusThread thread;
+  std::unique_ptr<AtspiBridge> bridge;
+};
+
+TEST_F(AtspiKeyTest, keys_go_to_the_registry_first_and_a_consumed_key_never_reaches_the_tree) {
+  startBridge();
+  answer = Answer::consume;
+  offer(0xff8d, 104, "KP_Enter");
+  EXPECT_TRUE(waitFor([&] { return offered.size() == 1; }, &host));
+  answer = Answer::pass;
+  offer(0x20, 65, "space");
+  offer(0x20, 65, "space released", false);
+  EXPECT_TRUE(waitFor([&] { return delivered.size() == 2; }, &host));
+  EXPECT_EQ(delivered, (std::vector<std::string>{"space", "space released"}));
+  // Type, keysym, keycode, modifiers, time, what the key types or its name, and whether that is text.
+  EXPECT_EQ(offered, (std::vector<std::string>{"((0, 65421, 104, 0, 1234, 'KP_Enter', false),)",
+                                               "((0, 32, 65, 0, 1234, ' ', true),)",
+                                               "((1, 32, 65, 0, 1234, ' ', true),)"}));
+}
+
+TEST_F(AtspiKeyTest, keys_wait_in_order_while_the_registry_decides_and_the_ui_thread_goes_on) {
+  startBridge();
+  answer = Answer::hold;
+  offer(0xff09, 23, "Tab");
+  offer(0x20, 65, "space");
+  ASSERT_TRUE(waitFor([&] { return heldCalls.size() == 1; }, &host));
+  host.tap({28, 68});
+  host.pump();
+  EXPECT_EQ(findState<CounterState>(*host.viewTree().rootElement())->count, 1) << "a tap counts meanwhile";
+  EXPECT_TRUE(delivered.empty()) << "one key at a time";
+  answer = Answer::pass;
+  g_dbus_method_invocation_return_value(heldCalls.front(), g_variant_new("(b)", FALSE));
+  heldCalls.clear();
+  EXPECT_TRUE(waitFor([&] { return delivered.size() == 2; }, &host));
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"}));
+}
+
+TEST_F(AtspiKeyTest, a_registry_that_never_answers_delays_keys_by_the_bound_and_no_more) {
+  startBridge(std::chrono::milliseconds(300));
+  answer = Answer::hold;
+  offer(0xff09, 23, "Tab");
+  offer(0x20, 65, "space");
+  EXPECT_TRUE(waitFor([&] { return delivered.size() == 2; }, &host));
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"}));
+  EXPECT_EQ(heldCalls.size(), 2U) << "each key was offered, and given up on";
+}
+
+TEST_F(AtspiKeyTest, keys_reach_the_tree_when_the_registry_is_missing_or_accessibility_is_off) {
+  startBridge();
+  call(registryBus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+       "('org.a11y.atspi.Registry',)");
+  offer(0xff09, 23, "Tab");
+  EXPECT_TRUE(waitFor([&] { return delivered.size() == 1; }, &host));
+  EXPECT_TRUE(offered.empty());
+
+  bridge.reset();
+  ScopedEnvironment off("NO_AT_BRIDGE", "1");
+  bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
+  offer(0x20, 65, "space");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"})) << "at once, without the bus";
 }
 
 }  // namespace

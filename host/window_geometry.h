@@ -1,8 +1,9 @@
 #pragma once
 
-namespace brisk::atspi {
+namespace brisk {
 
-/// Where the window is and how its pixels relate to the view tree's, for extents on the bus.
+/// Where the window is on the screen and how its pixels relate to the view tree's, for assistive
+/// technologies, which give screen coordinates.
 struct WindowGeometry {
   /// The window's top-left corner on the screen, in screen pixels; zero where the platform does not say.
   int screenX = 0;
@@ -13,4 +14,4 @@ struct WindowGeometry {
   bool operator==(const WindowGeometry&) const = default;
 };
 
-}  // namespace brisk::atspi
+}  // namespace brisk

@@ -8,12 +8,12 @@
 
 #include "platform/glib_ptr.h"
 
-namespace brisk::atspi {
+namespace brisk {
 
-/// A thread running a GLib main context of its own, where every D-Bus operation of the bridge starts and
-/// reports back, so that none of them runs on, or waits for, the UI thread. Its asynchronous operations
-/// are counted, so that stopping can wait until each cancelled one has reported back (for at most
-/// kStopTimeoutMs) before the thread ends; their owners cancel them as they go away.
+/// A thread running a GLib main context of its own, where the desktop's D-Bus work (the settings portal,
+/// the screen-reader bridge) starts and reports back, so that none of it runs on, or waits for, the UI
+/// thread. Its asynchronous operations are counted, so that stopping can wait until each cancelled one has
+/// reported back (for at most kStopTimeoutMs) before the thread ends; their owners cancel them as they go.
 class BusThread {
  public:
   /// How long stop() waits for cancelled operations to report back before giving up on them.
@@ -27,10 +27,13 @@ class BusThread {
 
   /// Runs `task` on the thread. Safe from any thread; tasks given after stop() are dropped.
   void invoke(std::function<void()> task);
-  /// Runs `last` on the thread (it destroys the owners of the operations under way, which cancels them),
-  /// waits for those operations to report back, and joins the thread. Call from the thread that made this
-  /// object.
-  void stop(std::function<void()> last = {});
+  /// Runs `task` on the thread and returns once it has run; for destroying what lives on the thread. Call
+  /// from another thread, before stop().
+  void invokeAndWait(const std::function<void()>& task);
+  /// Waits for the operations under way to report back, then joins the thread. Their owners must have
+  /// cancelled them (through invokeAndWait()). Returns whether every one reported back, rather than
+  /// being given up after kStopTimeoutMs. Call from the thread that made this object.
+  bool stop();
 
   // On the thread only. `done` never runs once `cancellable` is cancelled, so it may point at the owner of
   // the cancellable.
@@ -55,9 +58,9 @@ class BusThread {
   GMainContext* _context;
   int _pending = 0;        // operations started and not reported back; thread only
   bool _stopping = false;  // thread only
-  bool _gaveUp = false;    // thread only
+  bool _gaveUp = false;    // thread only, then read after the join
   bool _stopped = false;   // creating thread only
   std::thread _thread;
 };
 
-}  // namespace brisk::atspi
+}  // namespace brisk

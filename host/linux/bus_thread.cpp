@@ -1,9 +1,11 @@
-#include "host/atspi/bus_thread.h"
+#include "host/linux/bus_thread.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <utility>
 
-namespace brisk::atspi {
+namespace brisk {
 namespace {
 
 struct Task {
@@ -37,11 +39,25 @@ void BusThread::invoke(std::function<void()> task) {
   g_main_context_invoke_full(_context, G_PRIORITY_DEFAULT, runTask, new Task{std::move(task)}, deleteTask);
 }
 
-void BusThread::stop(std::function<void()> last) {
+void BusThread::invokeAndWait(const std::function<void()>& task) {
   if (_stopped) return;
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool done = false;
+  invoke([&] {
+    task();
+    const std::lock_guard lock(mutex);
+    done = true;
+    condition.notify_one();
+  });
+  std::unique_lock lock(mutex);
+  condition.wait(lock, [&] { return done; });
+}
+
+bool BusThread::stop() {
+  if (_stopped) return !_gaveUp;
   _stopped = true;
-  invoke([this, last = std::move(last)] {
-    if (last) last();
+  invoke([this] {
     _stopping = true;
     GSource* timeout = g_timeout_source_new(kStopTimeoutMs);
     g_source_set_callback(
@@ -55,6 +71,7 @@ void BusThread::stop(std::function<void()> last) {
     g_source_unref(timeout);
   });
   _thread.join();
+  return !_gaveUp;
 }
 
 void BusThread::run() {
@@ -108,4 +125,4 @@ void BusThread::connect(const std::string& address, GCancellable* cancellable,
       new Connect{this, std::move(done)});
 }
 
-}  // namespace brisk::atspi
+}  // namespace brisk
