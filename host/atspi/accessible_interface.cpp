@@ -102,8 +102,8 @@ const AtspiInterface& accessibleInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Accessible",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target&) { return &kHandlers; },
   };

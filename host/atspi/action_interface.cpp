@@ -58,8 +58,8 @@ const AtspiInterface& actionInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Action",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target& target) {
           return target.node != nullptr && target.node->pressable ? &kHandlers : nullptr;

@@ -56,8 +56,8 @@ const AtspiInterface& applicationInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Application",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target& target) { return target.isApplication() ? &kHandlers : nullptr; },
   };

@@ -21,12 +21,11 @@ GVariant* interfaceNamesValue(const Target& target) {
   return g_variant_builder_end(&builder);
 }
 
-GDBusInterfaceInfo* parseInterface(const char* xml) {
+GDBusNodeInfo* parseDescription(const char* xml) {
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
   BRISK_ASSERT(node != nullptr && node->interfaces != nullptr && node->interfaces[0] != nullptr,
                "An AT-SPI interface's description does not parse. Check its XML.");
-  // The node is never freed: its interface is kept for the process's life.
-  return node->interfaces[0];
+  return node;
 }
 
 void releaseRegistration(gpointer data) {

@@ -33,8 +33,8 @@ GVariant* interfaceNamesValue(const Target& target);
 /// One entry of Cache.GetItems and of the cache's AddAccessible signal: the application (nullptr) or a node.
 GVariant* cacheItem(const AccessibleObjects& objects, const SemanticsNode* node);
 
-/// The one interface that `xml` (a <node> holding one <interface>) describes; kept for the process's life.
-GDBusInterfaceInfo* parseInterface(const char* xml);
+/// `xml`, a <node> holding one <interface>; keep it for the process's life.
+GDBusNodeInfo* parseDescription(const char* xml);
 
 }  // namespace brisk::atspi
 namespace brisk {

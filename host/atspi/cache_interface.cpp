@@ -43,8 +43,8 @@ const AtspiInterface& cacheInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Cache",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target&) { return &kHandlers; },
   };

@@ -90,8 +90,8 @@ const AtspiInterface& componentInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Component",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target& target) { return target.isApplication() ? nullptr : &kHandlers; },
   };

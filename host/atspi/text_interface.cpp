@@ -190,8 +190,8 @@ const AtspiInterface& textInterface() {
   static const AtspiInterface interface {
     "org.a11y.atspi.Text",
         [] {
-          static GDBusInterfaceInfo* const info = parseInterface(kXml);
-          return info;
+          static GDBusNodeInfo* const description = parseDescription(kXml);
+          return description->interfaces[0];
         },
         [](const Target& target) {
           return target.node != nullptr && target.node->hasText() ? &kHandlers : nullptr;
