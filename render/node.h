@@ -72,7 +72,9 @@ class Node {
   virtual bool wantsHover() const { return false; }
   virtual void setHovered(bool hovered) { (void)hovered; }
   virtual bool focusable() const { return false; }
-  virtual void setFocused(bool focused) { (void)focused; }
+  /// Whether the node shows that it has keyboard focus: it has it, and the keyboard has been used since
+  /// the last pointer press, as Material shows focus to keyboard users only.
+  virtual void setFocusShown(bool shown) { (void)shown; }
   /// Returns true when the key was used.
   virtual bool handleKey(const KeyEvent& event) {
     (void)event;

@@ -28,8 +28,8 @@ class PressAreaNode final : public Node {
     if (_handlers.onHover) _handlers.onHover(hovered);
   }
 
-  void setFocused(bool focused) override {
-    if (_handlers.onFocus) _handlers.onFocus(focused);
+  void setFocusShown(bool shown) override {
+    if (_handlers.onFocus) _handlers.onFocus(shown);
   }
 
   bool handleKey(const KeyEvent& event) override {

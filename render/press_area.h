@@ -23,6 +23,7 @@ struct PressHandlers {
   /// The pointer was lifted after a long press.
   std::function<void()> onLongPressEnd;
   std::function<void(bool)> onHover;
+  /// Whether to show keyboard focus (see Node::setFocusShown).
   std::function<void(bool)> onFocus;
 };
 

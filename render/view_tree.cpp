@@ -66,6 +66,9 @@ void ViewTree::attach(Child app) {
   _root = view->createElement();
   _root->mount(nullptr, *this, view);
   rootNode()->_tree = this;
+  // The window opens with focus on its first control, so that Space and Enter work at once; it shows
+  // once the keyboard is used.
+  moveFocus(false);
   addDamage({0, 0, _logicalSize.width, _logicalSize.height});
   semanticsChanged();
   requestFrame();
@@ -215,6 +218,7 @@ void ViewTree::dispatchPointer(const PointerEvent& event) {
 
   switch (event.phase) {
     case PointerPhase::down:
+      showFocus(false);
       _captured = nullptr;
       _observers.clear();
       for (Node* node : path) {
@@ -265,6 +269,7 @@ void ViewTree::updateHover(const std::vector<Node*>& path) {
 }
 
 void ViewTree::dispatchKey(const KeyEvent& event) {
+  if (event.pressed) showFocus(true);
   if (event.key == KeyCode::tab) {
     if (event.pressed) moveFocus(event.shift);
     return;
@@ -275,9 +280,15 @@ void ViewTree::dispatchKey(const KeyEvent& event) {
 void ViewTree::setFocus(Node* node) {
   if (node == _focused) return;
   Node* previous = std::exchange(_focused, node);
-  if (previous != nullptr) previous->setFocused(false);
-  if (node != nullptr) node->setFocused(true);
+  if (previous != nullptr && _focusShown) previous->setFocusShown(false);
+  if (node != nullptr && _focusShown) node->setFocusShown(true);
   semanticsChanged();
+}
+
+void ViewTree::showFocus(bool shown) {
+  if (shown == _focusShown) return;
+  _focusShown = shown;
+  if (_focused != nullptr) _focused->setFocusShown(shown);
 }
 
 void ViewTree::moveFocus(bool backwards) {

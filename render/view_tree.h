@@ -82,7 +82,8 @@ class ViewTree : public BuildQueue {
   void dispatchPointer(const PointerEvent& event);
   void dispatchKey(const KeyEvent& event);
   Node* focusedNode() const { return _focused; }
-  /// Moves keyboard focus to `node` (or clears it with nullptr).
+  /// Moves keyboard focus to `node` (or clears it with nullptr). A window opens with focus on its first
+  /// focusable node; focus shows once the keyboard is used, until the next pointer press.
   void setFocus(Node* node);
 
   const std::string& title() const { return _title; }
@@ -120,6 +121,8 @@ class ViewTree : public BuildQueue {
   static const Node* coveringNode(const Node& node, Point origin, const Rect& clip);
   void updateHover(const std::vector<Node*>& path);
   void moveFocus(bool backwards);
+  /// Keyboard use shows focus, a pointer press hides it again.
+  void showFocus(bool shown);
   Node* findNode(SemanticsId id) const;
   /// Something the semantics tree shows changed outside a build or layout; the next frame updates it.
   void semanticsChanged();
@@ -139,6 +142,7 @@ class ViewTree : public BuildQueue {
   Node* _captured = nullptr;
   std::vector<Node*> _observers;  // nodes that watch the current press without taking it
   Node* _focused = nullptr;
+  bool _focusShown = false;
   std::vector<Node*> _hovered;
   std::unique_ptr<SemanticsTree> _semantics;
   bool _semanticsStale = false;

@@ -84,14 +84,22 @@ TEST_P(CounterSemanticsTest, each_press_action_counts_once_and_the_count_reports
   EXPECT_EQ(tree().find(countId)->name, "3");
 }
 
-TEST_P(CounterSemanticsTest, tab_focuses_the_button_and_says_so) {
+TEST_P(CounterSemanticsTest, the_button_has_focus_from_the_start_which_shows_while_the_window_is_active) {
+  EXPECT_FALSE(button().focused) << "the window is not active yet";
   host.takeSemanticsEvents();
-  host.key(KeyCode::tab);
+  host.viewTree().setWindowActive(true);
+  host.pump();
   EXPECT_TRUE(button().focused);
   const std::vector<SemanticsEvent> events = host.takeSemanticsEvents();
   EXPECT_NE(std::find(events.begin(), events.end(),
                       SemanticsEvent{.kind = SemanticsEvent::Kind::focusMoved, .node = button().id}),
             events.end());
+
+  host.key(KeyCode::space);
+  EXPECT_EQ(pressCount(), 1) << "Space works at once";
+  host.viewTree().setWindowActive(false);
+  host.pump();
+  EXPECT_FALSE(button().focused);
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelRatios, CounterSemanticsTest, ::testing::Values(1.0, 2.0),

@@ -26,8 +26,8 @@ class ProbeNode final : public Node {
     if (_options.probe != nullptr) _options.probe->hovered.push_back(hovered);
   }
   bool focusable() const override { return _options.focusable; }
-  void setFocused(bool focused) override {
-    if (_options.probe != nullptr) _options.probe->focused.push_back(focused);
+  void setFocusShown(bool shown) override {
+    if (_options.probe != nullptr) _options.probe->focused.push_back(shown);
   }
   bool handleKey(const KeyEvent& event) override {
     if (_options.probe != nullptr) _options.probe->keys.push_back(event);

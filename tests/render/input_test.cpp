@@ -77,11 +77,18 @@ TEST_F(InputFixture, hover_enters_and_exits_as_the_pointer_moves) {
   EXPECT_EQ(hoverLog, (Log{"first enter", "first exit", "second enter", "second exit"}));
 }
 
-TEST_F(InputFixture, tab_moves_focus_and_enter_or_space_activates_the_focused_control) {
+TEST_F(InputFixture, the_first_control_has_focus_at_once_and_shows_it_once_the_keyboard_is_used) {
+  EXPECT_EQ(host.viewTree().focusedNode()->semanticLabel(), "first");
+  EXPECT_TRUE(log.empty()) << "focus does not show before the keyboard is used";
   host.key(KeyCode::enter);
-  EXPECT_TRUE(log.empty()) << "with nothing focused, Enter does nothing";
+  EXPECT_EQ(log, (Log{"first focus", "first tap"}));
+  host.tap({50, 75});
+  EXPECT_EQ(log, (Log{"first focus", "first tap", "first blur", "second start", "second end", "second tap"}))
+      << "a pointer press hides focus; it stays where it was";
+  EXPECT_EQ(host.viewTree().focusedNode()->semanticLabel(), "first");
+}
 
-  host.key(KeyCode::tab);
+TEST_F(InputFixture, tab_moves_focus_and_enter_or_space_activates_the_focused_control) {
   host.key(KeyCode::tab);
   host.key(KeyCode::space);
   host.key(KeyCode::tab, /*shift=*/true);

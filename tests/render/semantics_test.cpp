@@ -182,14 +182,25 @@ TEST_F(SemanticsEvents, children_that_come_and_go_are_reported_with_their_place)
   EXPECT_EQ(named(host.semantics(), "Extra"), nullptr);
 }
 
-TEST_F(SemanticsEvents, focus_moving_is_a_state_change_and_a_focus_event) {
+TEST_F(SemanticsEvents, focus_shows_while_the_window_is_active_as_a_state_change_and_a_focus_event) {
   const SemanticsId button = idOf("Go");
-  host.key(KeyCode::tab);
+  const SemanticsId window = host.semantics().root().id;
+  EXPECT_FALSE(host.semantics().find(button)->focused) << "it has focus, in a window that is not active";
+  host.viewTree().setWindowActive(true);
+  host.pump();
   EXPECT_EQ(host.takeSemanticsEvents(),
             (std::vector<SemanticsEvent>{
+                {.kind = Kind::stateChanged, .node = window, .state = SemanticState::active, .value = true},
                 {.kind = Kind::stateChanged, .node = button, .state = SemanticState::focused, .value = true},
                 {.kind = Kind::focusMoved, .node = button}}));
   EXPECT_TRUE(host.semantics().find(button)->focused);
+
+  host.viewTree().setWindowActive(false);
+  host.pump();
+  EXPECT_EQ(host.takeSemanticsEvents(),
+            (std::vector<SemanticsEvent>{
+                {.kind = Kind::stateChanged, .node = window, .state = SemanticState::active, .value = false},
+                {.kind = Kind::stateChanged, .node = button, .state = SemanticState::focused, .value = false}}));
 }
 
 TEST_F(SemanticsEvents, disabling_a_button_is_a_state_change) {
@@ -219,6 +230,7 @@ TEST_F(SemanticsEvents, a_press_action_runs_the_tap_once_and_only_for_nodes_that
 }
 
 TEST_F(SemanticsEvents, focus_can_be_given_to_focusable_nodes_only) {
+  host.viewTree().setWindowActive(true);
   EXPECT_FALSE(host.viewTree().focusNode(idOf("Count")));
   EXPECT_TRUE(host.viewTree().focusNode(idOf("Go")));
   host.pump();
