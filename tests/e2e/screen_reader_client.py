@@ -3,7 +3,8 @@ code with the application. Each command prints what it found, one fact a line, f
 
   inspect              the application's tree: role|name|states|actions|text, indented by depth
   press COUNT          performs the button's "click" COUNT times, then prints the count's text
-  focus READY_FILE     writes READY_FILE once listening, then prints the first focus event on a button
+  focus READY_FILE     writes READY_FILE once listening, then prints the first focus events on a button and
+                       whether the button is focused
   leave READY_FILE     writes READY_FILE once the application is listed, then says when it is gone
 """
 
@@ -112,8 +113,6 @@ def wait_for_events(ready_file, event_types, handle):
 
 
 def focus(ready_file):
-    app = find_app()
-
     def handle(event, result):
         source = event.source
         if source.getRole() != pyatspi.ROLE_PUSH_BUTTON:
@@ -125,7 +124,7 @@ def focus(ready_file):
     for kind in ("focus:", "object:state-changed:focused"):
         if kind in result:
             print("event|%s|%s|%s" % (kind, result[kind].getRoleName(), result[kind].name))
-    button = find(app, pyatspi.ROLE_PUSH_BUTTON, "Increment")
+    button = find(find_app(), pyatspi.ROLE_PUSH_BUTTON, "Increment")
     print("focused|%s" % button.getState().contains(pyatspi.STATE_FOCUSED))
 
 

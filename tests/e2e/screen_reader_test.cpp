@@ -122,7 +122,7 @@ TEST_F(ScreenReaderTest, finds_the_frame_its_texts_and_a_clickable_increment_but
            "  static|You have pushed the button this many times:|enabled,sensitive,showing,visible||"
            "You have pushed the button this many times:\n",
            "  static|0|enabled,sensitive,showing,visible||0\n",
-           "  push button|Increment|enabled,focusable,sensitive,showing,visible|click|\n",
+           "  push button|Increment|enabled,focusable,focused,sensitive,showing,visible|click|\n",
        }) {
     EXPECT_NE(tree.find(line), std::string::npos) << "missing: " << line << "in:\n" << tree;
   }
@@ -132,11 +132,12 @@ TEST_F(ScreenReaderTest, three_click_actions_read_three) {
   EXPECT_EQ(client("press 3"), "count|3\n");
 }
 
-TEST_F(ScreenReaderTest, tab_gives_the_button_focus_and_a_focus_event) {
-  const unsigned long id = window();
+TEST_F(ScreenReaderTest, the_window_announces_its_focused_button_when_it_opens) {
+  demo.reset();  // to open it again while the client listens
   const std::string printed = clientWhile("focus", [&] {
-    // Keys go to the window under the pointer on a desktop without a window manager.
-    shell("xdotool mousemove --window " + std::to_string(id) + " 20 300 key Tab");
+    demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment());
+    // What a window manager does as the window opens: give it the keyboard.
+    shell("xdotool windowfocus --sync " + std::to_string(window()));
   });
   EXPECT_NE(printed.find("event|focus:|push button|Increment\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("event|object:state-changed:focused|push button|Increment\n"), std::string::npos)
