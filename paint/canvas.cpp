@@ -11,10 +11,11 @@
 #include <string>
 
 #include "core/assert.h"
-#include "paint/pixel_blend.h"
-#include "paint/round_rect_path.h"
-#include "paint/shadow_mask.h"
-#include "paint/shape_coverage.h"
+#include "paint/canvas_p.h"
+#include "paint/pixel_blend_p.h"
+#include "paint/round_rect_path_p.h"
+#include "paint/shadow_mask_p.h"
+#include "paint/shape_coverage_p.h"
 #include "paint/surface.h"
 
 namespace brisk {
@@ -76,10 +77,7 @@ Canvas::Canvas(Surface& surface) : _target(surface._surface) {
     throw std::runtime_error(std::string("cannot paint the surface: ") + cairo_status_to_string(status));
   }
   const cairo_format_t format = cairo_image_surface_get_format(_target);
-  if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
-    _pixels = {cairo_image_surface_get_data(_target), surface.width(), surface.height(),
-               cairo_image_surface_get_stride(_target), format == CAIRO_FORMAT_RGB24};
-  }
+  _pixelsPaintedHere = format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
   // A frame nests a few states deep; room for them at once spares growing the lists as it paints.
   _states.reserve(8);
   _clips.reserve(8);
@@ -209,7 +207,8 @@ void Canvas::clearRect(const Rect& rect, Color color) {
 }
 
 void Canvas::fillRoundRect(const Rect& rect, double radius, Color color) {
-  // Straight into the pixels where it can: Cairo's path filling costs several times more for a button.
+  // Straight into the pixels where it can: Cairo's path filling costs several times more for a small rounded
+  // box.
   if (const std::optional<PixelAccess> access = pixelAccess()) {
     const DeviceRoundRect box = access->deviceRoundRect(rect, radius);
     if (coversAccurately(box)) {
@@ -275,12 +274,14 @@ void Canvas::fillCircleInRoundRect(Point center, double radius, const Rect& rect
 std::optional<Canvas::PixelAccess> Canvas::pixelAccess() const {
   const State& current = state();
   // Within an opacity group the pixels are the group's.
-  if (!_opacities.empty() || _pixels.data == nullptr || current.transform.scale <= 0 || !current.clipIsExact)
+  if (!_opacities.empty() || !_pixelsPaintedHere || current.transform.scale <= 0 || !current.clipIsExact)
     return std::nullopt;
   cairo_surface_flush(_target);
   PixelAccess access;
   static_cast<Transform&>(access) = current.transform;
-  access.pixels = _pixels;
+  access.pixels = {cairo_image_surface_get_data(_target), cairo_image_surface_get_width(_target),
+                   cairo_image_surface_get_height(_target), cairo_image_surface_get_stride(_target),
+                   cairo_image_surface_get_format(_target) == CAIRO_FORMAT_RGB24};
   access.clip = current.clip;
   return access;
 }
@@ -292,7 +293,7 @@ DeviceRoundRect Canvas::PixelAccess::deviceRoundRect(const Rect& rect, double ra
 
 const RoundRectRows& Canvas::PixelAccess::rows(const DeviceRoundRect& rect) const {
   // Within the clip alone: a large box with a small change under it costs no more rows than the change
-  // reaches, and a ripple's frames, each clipped to the same box, find the same rows.
+  // reaches, and the frames of an animation, each clipped to the same box, find the same rows.
   return cachedRoundRectRows(rect, clip.intersected(pixels.bounds()));
 }
 

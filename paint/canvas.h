@@ -7,7 +7,6 @@
 
 #include "core/color.h"
 #include "core/geometry.h"
-#include "paint/shape_coverage.h"
 
 // Only the painting layer sees Cairo; everyone else paints through Canvas.
 typedef struct _cairo cairo_t;
@@ -17,6 +16,7 @@ namespace brisk {
 
 class Surface;
 class TextLayout;
+struct CoverageMask;
 
 /// A blurred shadow cast by a box, as a CSS box shadow describes it (logical pixels).
 struct BoxShadow {
@@ -41,7 +41,7 @@ class Canvas {
   void translate(Point by);
   void scale(double factor);
   void clipRect(const Rect& rect);
-  /// Narrows the clip to a rounded rectangle, e.g. to keep a ripple inside a rounded container.
+  /// Narrows the clip to a rounded rectangle (`radius` in logical pixels).
   void clipRoundRect(const Rect& rect, double radius);
   /// The clip in logical pixels; painting outside it can be skipped.
   Rect clipBounds() const;
@@ -53,8 +53,8 @@ class Canvas {
   /// Outlines `rect` with a line `width` thick that lies inside it, as a border does.
   void strokeRoundRect(const Rect& rect, double radius, double width, Color color);
   void fillCircle(Point center, double radius, Color color);
-  /// Fills the part of a circle that lies inside a rounded rectangle, as a ripple inside its container:
-  /// what fillCircle() under clipRoundRect(`rect`, `cornerRadius`) paints, without the cost of clipping.
+  /// Fills the part of a circle that lies inside a rounded rectangle: what fillCircle() under
+  /// clipRoundRect(`rect`, `cornerRadius`) paints, without the cost of clipping.
   /// Pixels covered whole are the same; an edge pixel gets the area of it inside both shapes, which can
   /// differ from the clipped fill's by up to 0.14 of the colour's alpha.
   void fillCircleInRoundRect(Point center, double radius, const Rect& rect, double cornerRadius, Color color);
@@ -104,16 +104,10 @@ class Canvas {
     bool clipIsExact = true;    // the clip is `clip` itself: one rectangle of whole device pixels
     std::size_t firstClip = 0;  // where this state's own clips start in _clips
   };
-  /// The target's pixels, for painting that costs less done here than through Cairo: given when the
-  /// scale is positive, the clip is one rectangle of whole device pixels and no opacity group is open.
-  struct PixelAccess : Transform {
-    PixelBuffer pixels;
-    PixelRect clip;  // device pixels
-    /// `rect` with corners of `radius`, fitted as a path would fit them, in device pixels.
-    DeviceRoundRect deviceRoundRect(const Rect& rect, double radius) const;
-    /// The rows of `rect` within the clip, kept from frame to frame.
-    const RoundRectRows& rows(const DeviceRoundRect& rect) const;
-  };
+  /// The target's pixels, for painting that costs less done here than through Cairo (canvas_p.h).
+  struct PixelAccess;
+  /// Given when the target's format is one painted here, the scale is positive, the clip is one rectangle
+  /// of whole device pixels and no opacity group is open.
   std::optional<PixelAccess> pixelAccess() const;
   /// `color` as Cairo's image compositing holds a solid source: premultiplied 0xAARRGGBB.
   static std::uint32_t premultiplied(Color color);
@@ -142,7 +136,7 @@ class Canvas {
   PixelRect deviceRect(const Rect& rect) const;
 
   cairo_surface_t* _target;
-  PixelBuffer _pixels;  // no data when the target's format is not one painted here
+  bool _pixelsPaintedHere = false;  // the target's format is one the canvas blends into itself
   cairo_t* _cairo = nullptr;
   std::vector<State> _states;      // the last is the current one
   std::vector<Clip> _clips;        // every open state's own clips, in the order they were made

@@ -1,6 +1,6 @@
-#include "paint/pixel_blend.h"
-
 #include <cstring>
+
+#include "paint/pixel_blend_p.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,9 +1,9 @@
-#include "paint/round_rect_path.h"
-
 #include <cairo.h>
 
 #include <algorithm>
 #include <numbers>
+
+#include "paint/round_rect_path_p.h"
 
 namespace brisk {
 

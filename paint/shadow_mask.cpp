@@ -1,5 +1,3 @@
-#include "paint/shadow_mask.h"
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "paint/recently_used.h"
-#include "paint/round_rect_path.h"
+#include "paint/recently_used_p.h"
+#include "paint/round_rect_path_p.h"
+#include "paint/shadow_mask_p.h"
 
 namespace brisk {
 namespace {
@@ -91,10 +90,6 @@ ShadowMask renderShadowMask(const ShadowKey& key) {
 }
 
 }  // namespace
-
-void CairoSurfaceDeleter::operator()(cairo_surface_t* surface) const {
-  cairo_surface_destroy(surface);
-}
 
 const ShadowMask& cachedShadowMask(const ShadowKey& key) {
   thread_local RecentlyUsed<ShadowKey, ShadowMask, 8> masks;

@@ -1,11 +1,10 @@
-#include "paint/shape_coverage.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 
-#include "paint/recently_used.h"
+#include "paint/recently_used_p.h"
+#include "paint/shape_coverage_p.h"
 
 namespace brisk {
 namespace {
@@ -388,7 +387,7 @@ PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& cli
     const RowRun& rectRun = rows.run(y);
     const Span circleCovered = circleInside(circle, py);
     std::uint32_t* row = pixels.row(y);
-    // Once a ripple has spread, the circle covers the rectangle's whole row: the rectangle's own coverage.
+    // Once the circle has grown, it covers the rectangle's whole row: the rectangle's own coverage.
     if (circleCovered.contains(rectRun.first + 0.5) && circleCovered.contains(rectRun.last + 0.5)) {
       blendStoredRow(row, rows, y, area->x, x1, color, opaqueBits);
       continue;
@@ -399,7 +398,7 @@ PixelRect blendCircleInRoundRect(const PixelBuffer& pixels, const PixelRect& cli
       if (x >= rectRun.insideFirst && x <= rectRun.insideLast)
         return coverageByte(circleFraction(circle, px, py));
       if (circleCovered.contains(px)) return static_cast<std::uint32_t>(rows.coverage(x, y));
-      return coverageByte(intersection(circleCover(circle, px, py), roundRectCover(rect, px, py)));
+      return coverageByte(coverage(x, y, circle, rect));
     });
   }
   return *area;

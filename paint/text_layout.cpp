@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "paint/canvas.h"
 #include "paint/fonts.h"
-#include "paint/shadow_mask.h"
+#include "paint/text_layout_p.h"
 #include "platform/glib_ptr.h"
 
 namespace brisk {
@@ -82,11 +81,6 @@ void applySpacing(PangoLayout* layout, const TextStyle& style) {
 // Without any font, Pango's metrics mean nothing (a line can measure a million pixels tall). Text is then
 // laid out as one box per character, a line at a time at the style's line height, so that it keeps its
 // place on screen and still shows that something is written there.
-struct GlyphBoxes {
-  std::vector<Rect> boxes;
-  Size size;
-};
-
 GlyphBoxes layOutGlyphBoxes(std::string_view text, const TextStyle& style, double maxWidth) {
   const double size = std::isfinite(style.size) && style.size > 0 ? style.size : 0;
   const double lineHeight = style.lineHeight > 0 ? style.lineHeight : std::ceil(size * 1.2);
@@ -118,35 +112,7 @@ GlyphBoxes layOutGlyphBoxes(std::string_view text, const TextStyle& style, doubl
   return result;
 }
 
-// The text's coverage rendered once, for text drawn again and again where only its colour's source could
-// differ (an icon under a ripple). Cairo puts each glyph on a whole device pixel, so a mask made at the
-// same scale and the same fraction of a pixel gives the pixels that drawing the glyphs would.
-struct GlyphMask {
-  double scale = 0;
-  double fractionX = -1;
-  double fractionY = -1;
-  CairoSurfacePtr surface;  // null until the text is drawn twice the same way
-  int left = 0;             // device pixels from the whole pixel under the text's origin
-  int top = 0;
-
-  bool fits(double s, double fx, double fy) const { return s == scale && fx == fractionX && fy == fractionY; }
-};
-
-// Larger masks are not kept: long text is seldom drawn unchanged frame after frame.
-constexpr long kMaxGlyphMaskPixels = 512 * 512;
-// Beyond this many device pixels from the surface's corner, text is left to Cairo, whose coordinates do
-// not overflow.
-constexpr double kFarAway = 1 << 24;
-
 }  // namespace
-
-struct TextLayout::Impl {
-  GObjectPtr<PangoLayout> layout;  // null when there are no fonts
-  GlyphBoxes glyphBoxes;
-  TextStyle style;
-  Size size;
-  GlyphMask mask;
-};
 
 TextLayout::TextLayout(std::string_view text, const TextStyle& style, double maxWidth,
                        double devicePixelRatio)
@@ -185,88 +151,6 @@ Size TextLayout::size() const {
 
 const TextStyle& TextLayout::style() const {
   return _impl->style;
-}
-
-// Here rather than in canvas.cpp: it is the one place that needs the Pango layout behind TextLayout.
-void Canvas::drawText(const TextLayout& text, Point origin) {
-  const Color color = text.style().color;
-  if (!text._impl->layout) {
-    for (const Rect& box : text._impl->glyphBoxes.boxes) strokeRoundRect(box.translated(origin), 0, 1, color);
-    return;
-  }
-  if (drawGlyphMask(text, origin)) return;
-  cairo_t* painter = cairoWithSource(color);
-  cairo_move_to(painter, origin.x, origin.y);
-  pango_cairo_show_layout(painter, text._impl->layout.get());
-  cairo_new_path(painter);  // drop the current point, so the next shape starts clean
-}
-
-bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
-  const Transform& transform = state().transform;
-  // Only a positive scale, straight onto the target, is known to match.
-  if (transform.scale <= 0 || !_opacities.empty()) return false;
-  const double x = transform.deviceX(origin.x);
-  const double y = transform.deviceY(origin.y);
-  const double wholeX = std::floor(x);
-  const double wholeY = std::floor(y);
-  GlyphMask& mask = text._impl->mask;
-  if (!mask.fits(transform.scale, x - wholeX, y - wholeY)) {
-    // Drawn once this way: the glyphs are drawn directly, and a mask is made if it comes again.
-    mask = GlyphMask{transform.scale, x - wholeX, y - wholeY};
-    return false;
-  }
-  if (!mask.surface) {
-    PangoRectangle ink;
-    pango_layout_get_extents(text._impl->layout.get(), &ink, nullptr);
-    // Margins beyond the ink for antialiasing and for glyphs rounded to whole pixels.
-    mask.left = static_cast<int>(std::floor(ink.x * transform.scale / PANGO_SCALE + mask.fractionX)) - 2;
-    mask.top = static_cast<int>(std::floor(ink.y * transform.scale / PANGO_SCALE + mask.fractionY)) - 2;
-    const int right =
-        static_cast<int>(std::ceil((ink.x + ink.width) * transform.scale / PANGO_SCALE + mask.fractionX)) + 2;
-    const int bottom =
-        static_cast<int>(std::ceil((ink.y + ink.height) * transform.scale / PANGO_SCALE + mask.fractionY)) +
-        2;
-    const long width = right - mask.left;
-    const long height = bottom - mask.top;
-    if (width <= 0 || height <= 0 || width * height > kMaxGlyphMaskPixels) return false;
-    CairoSurfacePtr surface(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height)));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_t* cairo = cairo_create(surface.get());
-    cairo_matrix_t placed;
-    cairo_matrix_init(&placed, transform.scale, 0, 0, transform.scale, mask.fractionX - mask.left,
-                      mask.fractionY - mask.top);
-    cairo_set_matrix(cairo, &placed);
-    // Overlapping glyphs add up, as Cairo's own mask of several glyphs does.
-    cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
-    cairo_move_to(cairo, 0, 0);
-    pango_cairo_show_layout(cairo, text._impl->layout.get());
-    const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cairo);
-    if (!drawn) return false;
-    cairo_surface_flush(surface.get());
-    mask.surface = std::move(surface);
-  }
-  const bool onPixels = std::abs(wholeX) < kFarAway && std::abs(wholeY) < kFarAway;
-  if (const std::optional<PixelAccess> access = onPixels ? pixelAccess() : std::nullopt) {
-    // Blended here: Cairo's way to a mask costs more than the few hundred pixels of an icon.
-    const int maskX = static_cast<int>(wholeX) + mask.left;
-    const int maskY = static_cast<int>(wholeY) + mask.top;
-    const CoverageMask coverage{cairo_image_surface_get_data(mask.surface.get()),
-                                cairo_image_surface_get_width(mask.surface.get()),
-                                cairo_image_surface_get_height(mask.surface.get()),
-                                cairo_image_surface_get_stride(mask.surface.get()),
-                                maskX,
-                                maskY};
-    markChanged(blendThroughMask(access->pixels, access->clip, coverage, premultiplied(text.style().color)));
-    return true;
-  }
-  cairo_t* painter = cairoWithSource(text.style().color);
-  cairo_save(painter);
-  cairo_identity_matrix(painter);
-  cairo_mask_surface(painter, mask.surface.get(), wholeX + mask.left, wholeY + mask.top);
-  cairo_restore(painter);
-  return true;
 }
 
 }  // namespace brisk

@@ -1,8 +1,8 @@
-#include "paint/recently_used.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "paint/recently_used_p.h"
 
 namespace brisk {
 namespace {

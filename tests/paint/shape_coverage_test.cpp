@@ -1,5 +1,3 @@
-#include "paint/shape_coverage.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "paint/shape_coverage_p.h"
 
 namespace brisk {
 namespace {

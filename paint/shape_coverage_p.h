@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "paint/pixel_blend.h"
+#include "paint/pixel_blend_p.h"
 
 namespace brisk {
 
@@ -26,12 +26,13 @@ struct DeviceRoundRect {
 };
 
 /// Whether blendCircleInRoundRect() covers these shapes accurately: its edges are straight across a pixel,
-/// which curves tighter than a few device pixels are not (a ripple's first frame, a barely rounded corner).
+/// which curves tighter than a few device pixels are not (a tiny circle, a barely rounded corner).
 bool coversAccurately(const DeviceCircle& circle, const DeviceRoundRect& rect);
 /// The same for blendRoundRect(): whether the rectangle's corners are square or curve gently enough.
 bool coversAccurately(const DeviceRoundRect& rect);
 
-/// The fraction (0–1) of the device pixel at (`x`, `y`) that lies inside both the circle and the rectangle.
+/// The fraction (0–1) of the device pixel at (`x`, `y`) that lies inside both the circle and the rectangle:
+/// what blendCircleInRoundRect() blends each pixel by.
 double coverage(int x, int y, const DeviceCircle& circle, const DeviceRoundRect& rect);
 
 /// The pixels of one row that a shape reaches, [first, last], and those it covers whole, [insideFirst,
@@ -45,7 +46,7 @@ struct RowRun {
 
 /// A rounded rectangle's pixels within some bounds, row by row: those it reaches, those it covers whole,
 /// and how much of each pixel along its edges it covers. Worked out once, the rectangle blends again at the
-/// cost of the blending alone: a container lies under every frame of its ripples.
+/// cost of the blending alone, as a box repainted frame after frame under changing content does.
 class RoundRectRows {
  public:
   RoundRectRows(const DeviceRoundRect& rect, const PixelRect& bounds);

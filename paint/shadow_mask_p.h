@@ -1,15 +1,8 @@
 #pragma once
 
-#include <memory>
-
-typedef struct _cairo_surface cairo_surface_t;
+#include "paint/cairo_surface_ptr_p.h"
 
 namespace brisk {
-
-struct CairoSurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const;
-};
-using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
 /// What a blurred mask depends on; its position does not matter, so one mask serves every frame.
 struct ShadowKey {
