@@ -2,8 +2,8 @@
 
 #include "material/application_shell.h"
 #include "material/floating_action_button.h"
+#include "material/icon.h"
 #include "material/page_layout.h"
-#include "render/icon.h"
 
 namespace brisk::testing {
 

@@ -7,8 +7,8 @@
 
 #include "host/headless/headless_host.h"
 #include "material/application_shell.h"
+#include "material/icon.h"
 #include "render/align.h"
-#include "render/icon.h"
 #include "tests/material/button_page.h"
 #include "tests/material/pixels.h"
 

@@ -19,10 +19,10 @@
 
 #include "color/color_scheme.h"
 #include "core/scheduler.h"
+#include "material/icon.h"
 #include "paint/surface.h"
 #include "render/align.h"
 #include "render/background.h"
-#include "render/icon.h"
 #include "render/view_tree.h"
 #include "tools/app-icon/icns.h"
 

@@ -7,10 +7,10 @@
 #include "material/app_bar.h"
 #include "material/application_shell.h"
 #include "material/floating_action_button.h"
+#include "material/icon.h"
 #include "material/page_layout.h"
 #include "material/theme.h"
 #include "render/align.h"
-#include "render/icon.h"
 #include "render/text_view.h"
 #include "render/view_tree.h"
 

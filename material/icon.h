@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "core/color.h"
@@ -20,7 +19,8 @@ inline constexpr IconData close{0xE5CD};
 inline constexpr IconData menu{0xE5D2};
 }  // namespace Icons
 
-/// Draws an icon centred in a square of `size` logical pixels, in `color` or the default text colour.
+/// Draws a Material icon centred in a square of `size` logical pixels, in `color` or the default text
+/// colour.
 class Icon final : public StatelessView {
  public:
   explicit Icon(IconData icon, double size = 24, std::optional<Color> color = std::nullopt)

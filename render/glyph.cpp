@@ -1,4 +1,4 @@
-#include "render/icon.h"
+#include "render/glyph.h"
 
 #include <string>
 
@@ -32,14 +32,13 @@ std::string utf8(char32_t c) {
 
 }  // namespace
 
-Child Icon::build(BuildContext& context) const {
+Child Glyph::build(BuildContext& context) const {
   TextStyle style;
-  style.family = "Material Icons";
+  style.family = _family;
   style.size = _size;
   style.lineHeight = _size;
   style.color = _color ? *_color : TextDefaults::of(context).color;
-  return FixedSize(_size, _size,
-                   Center(RawText(utf8(_icon.codePoint), std::move(style), SemanticRole::none)));
+  return FixedSize(_size, _size, Center(RawText(utf8(_codePoint), std::move(style), SemanticRole::none)));
 }
 
 }  // namespace brisk
