@@ -9,7 +9,7 @@
 #include "core/animation_ticker.h"
 #include "material/elevation.h"
 #include "paint/canvas.h"
-#include "paint/surface.h"
+#include "render/kept_pixels.h"
 #include "render/view_tree.h"
 
 namespace brisk {
@@ -62,7 +62,7 @@ class InteractiveContainerNode final : public Node {
   }
 
   bool coversWhatIsBelow(const Rect& clip, Point origin) const override {
-    return layersCover(clip, Rect::fromOriginSize(origin, size()));
+    return _layers.covers(Rect::fromOriginSize(origin, size()), clip);
   }
 
   Rect paintBounds() const override {
@@ -75,10 +75,10 @@ class InteractiveContainerNode final : public Node {
   void paintSelf(Canvas& canvas, Point origin) override {
     const Rect box = Rect::fromOriginSize(origin, size());
     const double radius = _style.cornerRadius;
-    if (layersCover(canvas.clipBounds(), box)) {
+    if (_layers.covers(box, canvas.clipBounds())) {
       // A frame of the ripples alone (a press's first, or the one that ends them): everything under them
       // is as it was when copied.
-      canvas.putPixels(*_layers, _layersArea);
+      _layers.putBack(canvas);
       paintRipples(canvas, origin, box);
       return;
     }
@@ -90,17 +90,7 @@ class InteractiveContainerNode final : public Node {
     if (_style.stateLayerOpacity > 0) {
       canvas.fillRoundRect(box, radius, _style.stateLayerColor.withOpacity(_style.stateLayerOpacity));
     }
-    // Copied whenever the whole box was just painted, and dropped when only part of it was, so that the
-    // copy is always what lies under the box. Damage that reaches under the box from outside it is larger
-    // than the box, and a node that changes under it says so (nodesChangedIn): a frame that repaints
-    // exactly the box otherwise has nothing new under the ripples.
-    _layersArea = snapped(box);
-    const Rect clip = canvas.clipBounds();
-    if (clip.united(_layersArea) == clip) {
-      _layers = std::make_unique<Surface>(canvas.copyPixels(_layersArea));
-    } else {
-      _layers.reset();
-    }
+    _layers.keep(canvas, box);
     paintRipples(canvas, origin, box);
   }
 
@@ -114,30 +104,6 @@ class InteractiveContainerNode final : public Node {
  private:
   void paintRipples(Canvas& canvas, Point origin, const Rect& box) const {
     for (const Ripple& ripple : _ripples) paintRipple(canvas, origin, box, ripple);
-  }
-
-  // A frame of the ripples alone repaints exactly the box, whose layers are kept, unless a node under
-  // them changed.
-  bool layersCover(const Rect& clip, const Rect& box) const {
-    const ViewTree* owner = tree();
-    return _layers && owner != nullptr && sameDeviceRect(_layersArea, snapped(box)) &&
-           sameDeviceRect(clip, _layersArea) && !owner->nodesChangedIn(_layersArea);
-  }
-
-  // `rect` rounded out to whole device pixels, as the view tree rounds damage.
-  Rect snapped(const Rect& rect) const {
-    const double ratio = devicePixelRatio();
-    return Rect::fromPoints(
-        {std::floor(rect.x * ratio) / ratio, std::floor(rect.y * ratio) / ratio},
-        {std::ceil(rect.right() * ratio) / ratio, std::ceil(rect.bottom() * ratio) / ratio});
-  }
-
-  bool sameDeviceRect(const Rect& a, const Rect& b) const {
-    const double ratio = devicePixelRatio();
-    const auto same = [ratio](double u, double v) {
-      return std::lround(u * ratio) == std::lround(v * ratio);
-    };
-    return same(a.x, b.x) && same(a.y, b.y) && same(a.right(), b.right()) && same(a.bottom(), b.bottom());
   }
 
   void paintRipple(Canvas& canvas, Point origin, const Rect& box, const Ripple& ripple) const {
@@ -175,10 +141,8 @@ class InteractiveContainerNode final : public Node {
   std::vector<Ripple> _ripples;
   TimePoint _now;
   AnimationTicker _ticker;
-  // The pixels of _layersArea under the ripples (page, shadow, container, state layer), as of the last
-  // frame that painted the whole box.
-  std::unique_ptr<Surface> _layers;
-  Rect _layersArea;
+  // What lies under the ripples: the page, the shadow, the container and its state layer.
+  KeptPixels _layers{*this};
 };
 
 }  // namespace

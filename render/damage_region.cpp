@@ -73,11 +73,15 @@ DamageRegion DamageRegion::snapped(const Rect& window, double ratio) const {
   for (const Rect& rect : _rects) {
     const Rect inside = rect.intersected(window);
     if (inside.isEmpty()) continue;
-    snapped.add(Rect::fromPoints(
-        {std::floor(inside.x * ratio) / ratio, std::floor(inside.y * ratio) / ratio},
-        {std::ceil(inside.right() * ratio) / ratio, std::ceil(inside.bottom() * ratio) / ratio}));
+    snapped.add(snappedToDevicePixels(inside, ratio));
   }
   return snapped;
+}
+
+Rect snappedToDevicePixels(const Rect& area, double ratio) {
+  return Rect::fromPoints(
+      {std::floor(area.x * ratio) / ratio, std::floor(area.y * ratio) / ratio},
+      {std::ceil(area.right() * ratio) / ratio, std::ceil(area.bottom() * ratio) / ratio});
 }
 
 }  // namespace brisk

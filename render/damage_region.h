@@ -43,4 +43,8 @@ class DamageRegion {
   std::vector<Rect> _rects;
 };
 
+/// `area` (logical pixels) rounded out to whole device pixels at `devicePixelRatio`, still in logical
+/// pixels: how a frame rounds what it repaints.
+Rect snappedToDevicePixels(const Rect& area, double devicePixelRatio);
+
 }  // namespace brisk

@@ -52,8 +52,8 @@ class Node {
   /// The area this node paints, in its own coordinates. Larger than the box for shadows and overlays.
   virtual Rect paintBounds() const { return {0, 0, _size.width, _size.height}; }
   /// True when paintSelf() at `origin`, clipped to exactly `clip`, sets every pixel there to what painting
-  /// everything before it would have left, and then itself (it keeps a copy): what lies below it need
-  /// not be painted for that clip.
+  /// everything before it would have left, and then itself (it keeps a copy, see KeptPixels): what lies
+  /// below it need not be painted for that clip.
   virtual bool coversWhatIsBelow(const Rect& clip, Point origin) const {
     (void)clip, (void)origin;
     return false;
