@@ -8,13 +8,13 @@ namespace brisk {
 namespace {
 
 std::string resolveTypeface() {
+  if (!anyFontAvailable()) {
+    std::fprintf(stderr, "brisk: no fonts were found (the font map lists none), so text shows as boxes\n");
+    return "sans-serif";
+  }
 #ifdef __APPLE__
   return ".AppleSystemUIFont";
 #else
-  if (!anyFontAvailable()) {
-    std::fprintf(stderr, "brisk: no fonts were found (fontconfig lists none), so text shows as boxes\n");
-    return "sans-serif";
-  }
   if (fontFamilyAvailable("Roboto")) return "Roboto";
   std::fprintf(stderr,
                "brisk: the Roboto font is not installed, text uses the system sans-serif font instead\n");

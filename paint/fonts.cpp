@@ -1,38 +1,68 @@
 #include "paint/fonts.h"
 
-#include <fontconfig/fontconfig.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "paint/fonts_p.h"
+#include "platform/glib_ptr.h"
+
 namespace brisk {
+namespace {
+
+// Pango's font map lists its generic names (Sans, Serif, Monospace) even when no font stands behind them;
+// their faces are all synthesized. A family that has a font of its own has a face that is not.
+bool hasOwnFace(PangoFontFamily* family) {
+  PangoFontFace** faces = nullptr;
+  int count = 0;
+  pango_font_family_list_faces(family, &faces, &count);
+  bool own = false;
+  for (int i = 0; i < count && !own; ++i) own = !pango_font_face_is_synthesized(faces[i]);
+  g_free(faces);
+  return own;
+}
+
+// The first family for which `matches(name)` holds and that has a font of its own, or false.
+template <typename Matches>
+bool anyFamily(const Matches& matches) {
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+  pango_font_map_list_families(sharedFontMap(), &families, &count);
+  bool found = false;
+  for (int i = 0; i < count && !found; ++i)
+    found = matches(pango_font_family_get_name(families[i])) && hasOwnFace(families[i]);
+  g_free(families);
+  return found;
+}
+
+}  // namespace
+
+PangoFontMap* sharedFontMap() {
+  // Per thread, as Pango font maps are not thread-safe.
+  thread_local const GObjectPtr<PangoFontMap> fontMap = [] {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    if (map == nullptr) throw std::runtime_error("cannot open the font map");
+    return GObjectPtr<PangoFontMap>(map);
+  }();
+  return fontMap.get();
+}
 
 bool fontFamilyAvailable(std::string_view family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  if (pattern == nullptr || objects == nullptr)
-    throw std::runtime_error("cannot query fontconfig: out of memory");
-  const std::string name(family);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-  const bool found = fonts != nullptr && fonts->nfont > 0;
-  if (fonts != nullptr) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return found;
+  if (family.empty()) return false;
+  const std::string wanted(family);
+  // Family names match without regard to case, as font lookup matches them.
+  return anyFamily([&wanted](const char* name) { return g_ascii_strcasecmp(name, wanted.c_str()) == 0; });
 }
 
 bool anyFontAvailable() {
   static const bool any = [] {
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts =
-        pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
-    const bool found = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-    if (objects != nullptr) FcObjectSetDestroy(objects);
-    if (pattern != nullptr) FcPatternDestroy(pattern);
-    return found;
+    try {
+      return anyFamily([](const char*) { return true; });
+    } catch (const std::runtime_error&) {
+      return false;
+    }
   }();
   return any;
 }

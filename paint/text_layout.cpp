@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "paint/fonts.h"
+#include "paint/fonts_p.h"
 #include "paint/text_layout_p.h"
 #include "platform/glib_ptr.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 int pangoUnits(double logicalPixels) {
   return static_cast<int>(std::lround(logicalPixels * PANGO_SCALE));
-}
-
-PangoFontMap* sharedFontMap() {
-  // Per thread, as Pango font maps are not thread-safe.
-  thread_local const GObjectPtr<PangoFontMap> fontMap = [] {
-    PangoFontMap* map = pango_cairo_font_map_new();
-    if (map == nullptr) throw std::runtime_error("cannot open the font map (is fontconfig set up?)");
-    return GObjectPtr<PangoFontMap>(map);
-  }();
-  return fontMap.get();
 }
 
 /// One context per device pixel ratio, all with the same pinned font options: no hinting and unhinted,

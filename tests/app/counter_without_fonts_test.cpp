@@ -36,7 +36,7 @@ bool inside(const Rect& inner, const Rect& outer) {
 }
 
 TEST(CounterWithoutFonts, keeps_every_text_on_screen_at_its_line_height_and_draws_its_glyphs_as_boxes) {
-  ASSERT_FALSE(anyFontAvailable()) << "fontconfig still finds fonts with " << kEmptyConfig;
+  ASSERT_FALSE(anyFontAvailable()) << "the font map still finds fonts with " << kEmptyConfig;
   HeadlessHost host(kWindow);
   app::main();
   host.pump();
