@@ -12,7 +12,7 @@ Child FloatingActionButton::build(BuildContext& context) const {
       .onPressed = _options.onPressed,
       .semanticLabel = _options.semanticLabel.empty() ? _options.tooltip : _options.semanticLabel,
       .enabled = _options.enabled,
-      .size = {kSize, kSize},
+      .minimumSize = {kSize, kSize},
       .cornerRadius = kCornerRadius,
       .restingElevation = kRestingElevation,
       .hoveredElevation = kHoveredElevation,

@@ -3,7 +3,7 @@
 #include "material/interactive_container.h"
 #include "material/theme.h"
 #include "render/align.h"
-#include "render/fixed_size.h"
+#include "render/padding.h"
 #include "render/press_area.h"
 #include "render/text_defaults.h"
 
@@ -46,9 +46,10 @@ class InteractiveButtonState final : public State<InteractiveButton> {
     return PressArea(
         std::move(handlers),
         {.semanticLabel = options.semanticLabel, .role = SemanticRole::button, .enabled = options.enabled},
-        InteractiveContainer(style, _press,
-                             FixedSize(options.size.width, options.size.height,
-                                       TextDefaults(std::move(content), Center(options.child)))));
+        InteractiveContainer(
+            style, _press,
+            MinimumSize(options.minimumSize,
+                        Padding(options.padding, TextDefaults(std::move(content), options.child)))));
   }
 
  private:

@@ -22,7 +22,8 @@ inline constexpr double kDisabledContentOpacity = 0.38;
 /// shows them with a state layer in its content colour, a ripple from the press point and a focus ring in
 /// secondary, lifts from its resting to its hovered elevation under the pointer, activates on release
 /// inside or on Enter or Space while focused, and greys out when disabled. A button puts its own size,
-/// shape, elevation and colours in the options; the content takes labelLarge in the content colour.
+/// padding, shape, elevation and colours in the options; the content takes labelLarge in the content
+/// colour and sits centred in the container.
 class InteractiveButton final : public StatefulView {
  public:
   struct Options {
@@ -30,8 +31,11 @@ class InteractiveButton final : public StatefulView {
     /// What screen readers call the button.
     std::string semanticLabel{};
     bool enabled = true;
-    /// Logical pixels.
-    Size size{};
+    /// The smallest the container may be, logical pixels; it grows to hold the content and its padding.
+    Size minimumSize{};
+    /// Space between the container's edges and the content, logical pixels.
+    EdgeInsets padding{};
+    /// Logical pixels; half the height or more rounds the ends fully.
     double cornerRadius = 0;
     /// Material elevation levels, 0–5.
     int restingElevation = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "core/geometry.h"
 #include "render/node_view.h"
 
 namespace brisk {
@@ -20,19 +23,32 @@ struct Alignment {
 /// Places its child at an alignment within the space it is given; the child may be smaller.
 class Align : public SingleChildNodeView {
  public:
-  Align(Alignment alignment, Child child) : SingleChildNodeView(std::move(child)), _alignment(alignment) {}
+  Align(Alignment alignment, Child child) : Align(alignment, std::nullopt, std::move(child)) {}
 
   std::unique_ptr<Node> createNode() const override;
   void updateNode(Node& node) const override;
 
+ protected:
+  /// With `minimum`, the box does not fill the space: it is as large as the child and at least `minimum`.
+  Align(Alignment alignment, std::optional<Size> minimum, Child child)
+      : SingleChildNodeView(std::move(child)), _alignment(alignment), _minimum(minimum) {}
+
  private:
   Alignment _alignment;
+  std::optional<Size> _minimum;
 };
 
 /// Centres its child in the space it is given.
 class Center final : public Align {
  public:
   explicit Center(Child child) : Align(Alignment::center(), std::move(child)) {}
+};
+
+/// A box at least `minimum` (logical pixels) and otherwise as large as its child, which it centres: within
+/// what its parent allows, it grows to hold the child.
+class MinimumSize final : public Align {
+ public:
+  MinimumSize(Size minimum, Child child) : Align(Alignment::center(), minimum, std::move(child)) {}
 };
 
 }  // namespace brisk

@@ -36,7 +36,7 @@ class InteractiveButtonTest : public ::testing::Test {
     runApplication(ApplicationShell({.theme = AppTheme::fromSeed(testing::kTestSeed),
                                      .home = Center(InteractiveButton({.onPressed = [this] { ++_presses; },
                                                                        .semanticLabel = "Go",
-                                                                       .size = {120, 40},
+                                                                       .minimumSize = {120, 40},
                                                                        .cornerRadius = 20,
                                                                        .restingElevation = 1,
                                                                        .hoveredElevation = 2,

@@ -82,6 +82,27 @@ TEST(LayoutTest, padding_insets_its_child) {
   EXPECT_EQ(rectOf(host, "b"), (Rect{10, 20, 50, 50}));
 }
 
+TEST(LayoutTest, a_minimum_size_grows_to_hold_its_child_and_centres_it) {
+  struct Case {
+    Size minimum;
+    Size child;
+    Rect outer;  // in a 400 × 300 window, centred by Center unless the window is smaller
+    Rect inner;
+  };
+  for (const Case& c : {Case{{100, 40}, {60, 20}, {150, 130, 100, 40}, {170, 140, 60, 20}},
+                        Case{{0, 40}, {60, 20}, {170, 130, 60, 40}, {170, 140, 60, 20}},
+                        Case{{100, 40}, {160, 50}, {120, 125, 160, 50}, {120, 125, 160, 50}},
+                        Case{{500, 40}, {60, 20}, {0, 130, 400, 40}, {170, 140, 60, 20}}}) {
+    HeadlessHost host({400, 300});
+    host.viewTree().attach(
+        Center(PressArea({}, {.semanticLabel = "outer"},
+                         MinimumSize(c.minimum, box("inner", c.child.width, c.child.height)))));
+    host.pump();
+    EXPECT_EQ(rectOf(host, "outer"), c.outer) << c.minimum.width << " × " << c.minimum.height;
+    EXPECT_EQ(rectOf(host, "inner"), c.inner) << c.minimum.width << " × " << c.minimum.height;
+  }
+}
+
 TEST(LayoutTest, a_stack_places_positioned_children_by_their_edges_and_follows_resizes) {
   HeadlessHost host({400, 300});
   host.viewTree().attach(
