@@ -8,6 +8,7 @@
 #include "material/app_locale.h"
 #include "material/app_theme.h"
 #include "material/application_shell.h"
+#include "material/filled_button.h"
 #include "material/floating_action_button.h"
 #include "material/icon.h"
 #include "material/page_layout.h"
