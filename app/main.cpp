@@ -15,6 +15,7 @@
 #include "material/theme.h"
 #include "render/align.h"
 #include "render/column.h"
+#include "render/semantics_view.h"
 #include "render/text_view.h"
 #include "render/view_tree.h"
 
@@ -56,11 +57,14 @@ class MyHomePageState final : public State<MyHomePage> {
             .title = Text(std::string(view().pageTitle)),
             .backgroundColor = theme.colorScheme.inversePrimary,
         }),
-        .body = Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
-                              {
-                                  Text("You have pushed the button this many times:"),
-                                  Text(std::to_string(_pressCount), theme.textStyles.headlineMedium),
-                              })),
+        .body =
+            Center(Column({.mainAxisAlignment = MainAxisAlignment::center},
+                          {
+                              Text("You have pushed the button this many times:"),
+                              // Heard after each press, wherever focus is.
+                              Semantics({.traits = {.live = LiveRegion::polite}},
+                                        Text(std::to_string(_pressCount), theme.textStyles.headlineMedium)),
+                          })),
         .floatingActionButton = FloatingActionButton({
             .onPressed = [this] { _incrementCounter(); },
             .tooltip = "Increment",

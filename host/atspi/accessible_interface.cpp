@@ -35,12 +35,11 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
   const AccessibleObjects& objects = objectsOf(data);
   const auto target = targetOfCall(objects, path, invocation);
   if (!target) return;
-  const SemanticsNode* node = target->node;
   const std::string_view name(method);
   if (name == "GetChildAtIndex") {
     gint32 index = 0;
     g_variant_get(parameters, "(i)", &index);
-    const std::vector<SemanticsId> children = objects.childrenOf(node);
+    const std::vector<SemanticsId> children = objects.childrenOf(*target);
     if (index < 0 || static_cast<std::size_t>(index) >= children.size())
       return returnError(invocation, kInvalidArgs,
                          "no child at index " + std::to_string(index) + "; the object has " +
@@ -52,21 +51,21 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
   if (name == "GetChildren") {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(so)"));
-    for (const SemanticsId child : objects.childrenOf(node))
+    for (const SemanticsId child : objects.childrenOf(*target))
       g_variant_builder_add_value(&builder, objects.reference(pathOf(child)));
     value = g_variant_builder_end(&builder);
   } else if (name == "GetIndexInParent") {
-    value = g_variant_new_int32(objects.indexInParent(node));
+    value = g_variant_new_int32(objects.indexInParent(*target));
   } else if (name == "GetRelationSet") {
     value = g_variant_new_array(G_VARIANT_TYPE("(ua(so))"), nullptr, 0);
   } else if (name == "GetRole") {
-    value = g_variant_new_uint32(static_cast<std::uint32_t>(roleOfTarget(node)));
+    value = g_variant_new_uint32(static_cast<std::uint32_t>(roleOf(*target)));
   } else if (name == "GetRoleName" || name == "GetLocalizedRoleName") {
-    value = g_variant_new_string(roleName(roleOfTarget(node)));
+    value = g_variant_new_string(roleName(roleOf(*target)));
   } else if (name == "GetState") {
-    value = stateValue(node ? statesOf(*node) : kNoStates);
+    value = stateValue(statesOf(*target));
   } else if (name == "GetAttributes") {
-    value = attributesValue(node ? attributesOf(*node) : Attributes{});
+    value = attributesValue(target->node ? attributesOf(*target->node) : Attributes{});
   } else if (name == "GetApplication") {
     value = objects.reference(kRootPath);
   } else if (name == "GetInterfaces") {
@@ -84,11 +83,11 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const g
     return nullptr;
   }
   const std::string_view name(property);
-  if (name == "Name") return stringValue(objects.nameOf(target.node));
+  if (name == "Name") return stringValue(objects.nameOf(target));
   if (name == "Description" || name == "AccessibleId") return g_variant_new_string("");
-  if (name == "Parent") return objects.parentOf(target.node);
+  if (name == "Parent") return objects.parentOf(target);
   if (name == "ChildCount")
-    return g_variant_new_int32(static_cast<gint32>(objects.childrenOf(target.node).size()));
+    return g_variant_new_int32(static_cast<gint32>(objects.childrenOf(target).size()));
   if (name == "Locale") return g_variant_new_string(kLocale);
   g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
   return nullptr;

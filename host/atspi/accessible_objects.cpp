@@ -3,6 +3,8 @@
 namespace brisk::atspi {
 
 Target AccessibleObjects::resolve(std::string_view path) const {
+  if (path == kAnnouncerBarPath) return {.found = true, .announcer = Announcer::statusBar};
+  if (path == kAnnouncementPath) return {.found = true, .announcer = Announcer::notification};
   const auto id = idFromPath(path);
   if (!id) return {};
   if (*id == kApplicationId) return {true, nullptr};
@@ -14,33 +16,70 @@ GVariant* AccessibleObjects::reference(const std::string& path) const {
   return g_variant_new("(so)", g_dbus_connection_get_unique_name(bus.get()), path.c_str());
 }
 
-GVariant* AccessibleObjects::referenceTo(const SemanticsNode* node) const {
-  return reference(pathOf(node == nullptr ? kApplicationId : node->id));
+GVariant* AccessibleObjects::referenceTo(const Target& target) const {
+  return reference(pathOf(target));
 }
 
-GVariant* AccessibleObjects::parentOf(const SemanticsNode* node) const {
-  if (node == nullptr) return g_variant_new("(so)", parentName.c_str(), parentPath.c_str());
-  return reference(pathOf(node->parent));
+GVariant* AccessibleObjects::parentOf(const Target& target) const {
+  switch (target.announcer) {
+    case Announcer::statusBar:
+      return reference(pathOf(kWindowSemanticsId));
+    case Announcer::notification:
+      return reference(kAnnouncerBarPath);
+    case Announcer::none:
+      break;
+  }
+  if (target.node == nullptr) return g_variant_new("(so)", parentName.c_str(), parentPath.c_str());
+  return reference(pathOf(target.node->parent));
 }
 
-std::vector<SemanticsId> AccessibleObjects::childrenOf(const SemanticsNode* node) const {
-  if (node != nullptr) return node->children;
+std::vector<SemanticsId> AccessibleObjects::childrenOf(const Target& target) const {
+  if (target.announcer != Announcer::none) return {};
+  if (target.node != nullptr) return target.node->children;
   if (!snapshot) return {};
   return {snapshot->root().id};
 }
 
-int AccessibleObjects::indexInParent(const SemanticsNode* node) const {
-  return node == nullptr ? -1 : snapshot->indexInParent(*node);
+int AccessibleObjects::indexInParent(const Target& target) const {
+  return target.node == nullptr ? -1 : snapshot->indexInParent(*target.node);
 }
 
-std::string AccessibleObjects::nameOf(const SemanticsNode* node) const {
-  if (node != nullptr) return node->name;
+std::string AccessibleObjects::nameOf(const Target& target) const {
+  if (target.announcer == Announcer::notification) return announcement;
+  if (target.announcer == Announcer::statusBar) return {};
+  if (target.node != nullptr) return target.node->name;
   if (snapshot && !snapshot->root().name.empty()) return snapshot->root().name;
   return g_get_prgname() != nullptr ? g_get_prgname() : "";
 }
 
-Role roleOfTarget(const SemanticsNode* node) {
-  return node == nullptr ? Role::application : roleOf(node->role);
+std::string pathOf(const Target& target) {
+  switch (target.announcer) {
+    case Announcer::statusBar:
+      return kAnnouncerBarPath;
+    case Announcer::notification:
+      return kAnnouncementPath;
+    case Announcer::none:
+      break;
+  }
+  return pathOf(target.node == nullptr ? kApplicationId : target.node->id);
+}
+
+Role roleOf(const Target& target) {
+  switch (target.announcer) {
+    case Announcer::statusBar:
+      return Role::statusBar;
+    case Announcer::notification:
+      return Role::notification;
+    case Announcer::none:
+      break;
+  }
+  return target.node == nullptr ? Role::application : roleOf(target.node->role);
+}
+
+StateSet statesOf(const Target& target) {
+  if (target.node != nullptr) return statesOf(*target.node);
+  if (target.announcer != Announcer::none) return kAnnouncerStates;
+  return kNoStates;
 }
 
 GVariant* stringValue(const std::string& text) {

@@ -23,12 +23,20 @@ struct UiRequests {
   std::function<void(SemanticsId)> focus;
 };
 
-/// What an object path names: the application (node nullptr) or a node of the current tree.
+/// The two objects through which live regions are heard by screen readers that take no announcement
+/// event: a notification, named by the latest announcement, that shows inside a status bar, whose
+/// notifications they read out without moving focus. Neither is anyone's child, so that nothing reading
+/// the window meets them.
+enum class Announcer { none, statusBar, notification };
+
+/// What an object path names: the application, a node of the current tree, or an announcer.
 struct Target {
   bool found = false;
   const SemanticsNode* node = nullptr;
+  Announcer announcer = Announcer::none;
 
-  bool isApplication() const { return found && node == nullptr; }
+  bool isApplication() const { return found && node == nullptr && announcer == Announcer::none; }
+  static Target of(const SemanticsNode* node) { return {true, node}; }
 };
 
 /// The application's accessible objects as the bus thread serves them: the latest semantics tree, where
@@ -45,19 +53,23 @@ struct AccessibleObjects {
   std::string parentPath = kNullPath;
   /// What the registry calls the application (Application.Id).
   int applicationId = 0;
+  /// What a live region said last, the announcer's notification's name.
+  std::string announcement;
 
   Target resolve(std::string_view path) const;
 
   /// A reference to the object at `path` of this application: (bus name, path).
   GVariant* reference(const std::string& path) const;
-  GVariant* referenceTo(const SemanticsNode* node) const;
-  GVariant* parentOf(const SemanticsNode* node) const;
-  std::vector<SemanticsId> childrenOf(const SemanticsNode* node) const;
-  int indexInParent(const SemanticsNode* node) const;
-  std::string nameOf(const SemanticsNode* node) const;
+  GVariant* referenceTo(const Target& target) const;
+  GVariant* parentOf(const Target& target) const;
+  std::vector<SemanticsId> childrenOf(const Target& target) const;
+  int indexInParent(const Target& target) const;
+  std::string nameOf(const Target& target) const;
 };
 
-Role roleOfTarget(const SemanticsNode* node);
+std::string pathOf(const Target& target);
+Role roleOf(const Target& target);
+StateSet statesOf(const Target& target);
 /// A D-Bus string from application text, which need not be valid UTF-8.
 GVariant* stringValue(const std::string& text);
 GVariant* stateValue(const StateSet& set);

@@ -39,6 +39,10 @@ const char* roleName(Role role) {
       return "application";
     case Role::heading:
       return "heading";
+    case Role::statusBar:
+      return "status bar";
+    case Role::notification:
+      return "notification";
     case Role::staticText:
       return "static";
   }

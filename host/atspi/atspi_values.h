@@ -15,8 +15,10 @@ enum class Role : std::uint32_t {
   frame = 23,
   image = 27,
   pushButton = 43,
+  statusBar = 54,
   application = 75,
   heading = 83,
+  notification = 101,
   staticText = 116,
 };
 
@@ -42,6 +44,8 @@ const char* roleName(Role role);
 StateSet statesOf(const SemanticsNode& node);
 /// The application object's states: none.
 constexpr StateSet kNoStates{0, 0};
+/// The announcer's states: visible and showing.
+constexpr StateSet kAnnouncerStates{(1U << 30) | (1U << 25), 0};
 /// Object attributes, as Accessible.GetAttributes gives them: name and value.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 /// What `node`'s traits say to a screen reader: a heading's "level", a live region's "live" and

@@ -31,12 +31,12 @@ const GDBusInterfaceVTable kHandlers = {methodCall, nullptr, nullptr, {}};
 }  // namespace
 
 GVariant* cacheItem(const AccessibleObjects& objects, const SemanticsNode* node) {
-  const Target target{true, node};
-  return g_variant_new("(@(so)@(so)@(so)ii@as@su@s@au)", objects.referenceTo(node),
-                       objects.reference(kRootPath), objects.parentOf(node), objects.indexInParent(node),
-                       static_cast<int>(objects.childrenOf(node).size()), interfaceNamesValue(target),
-                       stringValue(objects.nameOf(node)), static_cast<std::uint32_t>(roleOfTarget(node)),
-                       g_variant_new_string(""), stateValue(node ? statesOf(*node) : kNoStates));
+  const Target target = Target::of(node);
+  return g_variant_new("(@(so)@(so)@(so)ii@as@su@s@au)", objects.referenceTo(target),
+                       objects.reference(kRootPath), objects.parentOf(target), objects.indexInParent(target),
+                       static_cast<int>(objects.childrenOf(target).size()), interfaceNamesValue(target),
+                       stringValue(objects.nameOf(target)), static_cast<std::uint32_t>(roleOf(target)),
+                       g_variant_new_string(""), stateValue(statesOf(target)));
 }
 
 const AtspiInterface& cacheInterface() {

@@ -54,7 +54,8 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
     const SemanticsNode* hit = objects.snapshot->nodeAt(*point);
     const SemanticsNode* up = hit;
     while (up != nullptr && up != &node) up = objects.snapshot->find(up->parent);
-    GVariant* found = up != nullptr ? objects.referenceTo(hit) : g_variant_new("(so)", "", kNullPath);
+    GVariant* found =
+        up != nullptr ? objects.referenceTo(Target::of(hit)) : g_variant_new("(so)", "", kNullPath);
     return g_dbus_method_invocation_return_value(invocation, g_variant_new_tuple(&found, 1));
   }
   if (name == "GetExtents" || name == "GetPosition") {
@@ -93,7 +94,7 @@ const AtspiInterface& componentInterface() {
           static GDBusNodeInfo* const description = parseDescription(kXml);
           return description->interfaces[0];
         },
-        [](const Target& target) { return target.isApplication() ? nullptr : &kHandlers; },
+        [](const Target& target) { return target.node != nullptr ? &kHandlers : nullptr; },
   };
   return interface;
 }

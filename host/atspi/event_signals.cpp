@@ -35,8 +35,8 @@ void signalSubtree(const AccessibleObjects& objects, const SemanticsSnapshot& tr
         g_variant_new_tuple(std::array{cacheItem(objects, &node)}.data(), 1), nullptr);
   } else {
     g_dbus_connection_emit_signal(objects.bus.get(), nullptr, kCachePath, cacheInterface().name,
-                                  "RemoveAccessible", g_variant_new("(@(so))", objects.referenceTo(&node)),
-                                  nullptr);
+                                  "RemoveAccessible",
+                                  g_variant_new("(@(so))", objects.referenceTo(Target::of(&node))), nullptr);
   }
   for (const SemanticsId child : node.children)
     if (const SemanticsNode* next = tree.find(child)) signalSubtree(objects, tree, *next, added);
@@ -52,8 +52,16 @@ void signalFocus(const AccessibleObjects& objects, const SemanticsNode& node) {
   emit(objects, pathOf(node.id), kFocusEvents, "Focus", "", 0, 0, g_variant_new_int32(0));
 }
 
-void signalNameChanged(const AccessibleObjects& objects, const SemanticsNode& node,
-                       const std::string& oldName) {
+/// A live region is heard without focus moving to it: through the Announcement event, and through the
+/// announcer's notification for screen readers that take no such event.
+void announce(AccessibleObjects& objects, const SemanticsNode& node) {
+  emit(objects, pathOf(node.id), kObjectEvents, "Announcement", "", politenessOf(node.traits.live), 0,
+       stringValue(node.name));
+  objects.announcement = node.name;
+  emitState(objects, kAnnouncementPath, "showing", true);
+}
+
+void signalNameChanged(AccessibleObjects& objects, const SemanticsNode& node, const std::string& oldName) {
   const std::string path = pathOf(node.id);
   emit(objects, path, kObjectEvents, "PropertyChange", "accessible-name", 0, 0, stringValue(node.name));
   if (node.role == SemanticRole::window)
@@ -65,13 +73,10 @@ void signalNameChanged(const AccessibleObjects& objects, const SemanticsNode& no
     emit(objects, path, kObjectEvents, "TextChanged", "insert", 0, CharacterText(node.name).length(),
          stringValue(node.name));
   }
-  // A live region is heard without focus moving to it.
-  if (node.traits.live != LiveRegion::off)
-    emit(objects, path, kObjectEvents, "Announcement", "", politenessOf(node.traits.live), 0,
-         stringValue(node.name));
+  if (node.traits.live != LiveRegion::off) announce(objects, node);
 }
 
-void signalEvent(const AccessibleObjects& objects, const SemanticsEvent& event) {
+void signalEvent(AccessibleObjects& objects, const SemanticsEvent& event) {
   using Kind = SemanticsEvent::Kind;
   const std::string path = pathOf(event.node);
   if (event.kind == Kind::childRemoved) {
@@ -114,7 +119,7 @@ void signalEvent(const AccessibleObjects& objects, const SemanticsEvent& event) 
 
 }  // namespace
 
-void signalUpdate(const AccessibleObjects& objects, const SemanticsSnapshot* previous,
+void signalUpdate(AccessibleObjects& objects, const SemanticsSnapshot* previous,
                   const SemanticsUpdate& update) {
   for (const SemanticsEvent& event : update.events) {
     // A removed subtree is known only to the tree it left.
@@ -125,7 +130,7 @@ void signalUpdate(const AccessibleObjects& objects, const SemanticsSnapshot* pre
   if (previous == nullptr && objects.snapshot) {
     signalSubtree(objects, *objects.snapshot, objects.snapshot->root(), true);
     emit(objects, kRootPath, kObjectEvents, "ChildrenChanged", "add", 0, 0,
-         objects.referenceTo(&objects.snapshot->root()));
+         objects.referenceTo(Target::of(&objects.snapshot->root())));
   }
   for (const SemanticsEvent& event : update.events) signalEvent(objects, event);
 }

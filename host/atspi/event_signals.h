@@ -10,8 +10,8 @@ namespace brisk::atspi {
 
 /// Sends the events that lead from `previous` (nullptr: nothing was shown yet) to `objects`' tree, which
 /// `update` brought: the cache's additions and removals, children, names and texts, states, focus,
-/// activation, bounds, and announcements of live regions.
-void signalUpdate(const AccessibleObjects& objects, const SemanticsSnapshot* previous,
+/// activation, bounds, and announcements of live regions (which change the announcer's notification).
+void signalUpdate(AccessibleObjects& objects, const SemanticsSnapshot* previous,
                   const SemanticsUpdate& update);
 
 /// Tells screen readers that the window is active, if it is, and where focus is: the events of an

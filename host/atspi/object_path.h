@@ -16,6 +16,9 @@ inline constexpr SemanticsId kApplicationId = 0;
 /// AT-SPI's null object, for "none".
 inline constexpr const char* kNullPath = "/org/a11y/atspi/null";
 inline constexpr const char* kCachePath = "/org/a11y/atspi/cache";
+/// The announcer's status bar and notification.
+inline constexpr const char* kAnnouncerBarPath = "/org/a11y/atspi/accessible/announcer";
+inline constexpr const char* kAnnouncementPath = "/org/a11y/atspi/accessible/announcement";
 
 /// The object path of node `id`, or of the application for kApplicationId.
 std::string pathOf(SemanticsId id);

@@ -44,7 +44,11 @@ class CounterAppTest : public ::testing::Test {
     Node* message = findNode(host.viewTree().rootNode(), kMessage);
     const auto& siblings = message->parent()->children();
     auto it = std::find(siblings.begin(), siblings.end(), message);
-    return (it + 1 != siblings.end()) ? (*(it + 1))->semanticLabel() : "";
+    if (it + 1 == siblings.end()) return "";
+    // The count's text, inside what marks it as a live region.
+    const Node* count = *(it + 1);
+    while (count->semanticLabel().empty() && !count->children().empty()) count = count->children().front();
+    return count->semanticLabel();
   }
 
   HeadlessHost host{{800, 600}};

@@ -67,6 +67,13 @@ TEST_P(CounterSemanticsTest, the_window_holds_the_title_the_two_texts_and_the_bu
   EXPECT_NEAR(count().bounds.center().x, 400, 0.5) << "the count is centred";
 }
 
+TEST_P(CounterSemanticsTest, the_title_is_a_first_level_heading_and_the_count_a_polite_live_region) {
+  EXPECT_EQ(childAt(tree(), 0).traits, (SemanticTraits{.headingLevel = 1}));
+  EXPECT_EQ(count().traits, (SemanticTraits{.live = LiveRegion::polite})) << "heard after each press";
+  EXPECT_EQ(childAt(tree(), 1).traits, SemanticTraits{}) << "the message does not change";
+  EXPECT_EQ(button().traits, SemanticTraits{});
+}
+
 TEST_P(CounterSemanticsTest, each_press_action_counts_once_and_the_count_reports_its_new_text) {
   const SemanticsId countId = count().id;
   host.takeSemanticsEvents();

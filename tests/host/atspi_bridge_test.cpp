@@ -563,6 +563,21 @@ TEST_F(AtspiBridgeTest, a_new_count_in_a_live_region_is_announced_politely) {
   EXPECT_EQ(ask(pathOf("Add"), "Action", "DoAction", "(0,)"), "(true,)");
   EXPECT_TRUE(waitFor([&] { return recorder.saw("Object.Announcement  1 '1'"); }, &host));
   EXPECT_TRUE(recorder.saw("Object.TextChanged insert 0 '1'"));
+  // For screen readers that take no announcement event: a notification showing in a status bar, named by
+  // what was announced, and nobody's child.
+  EXPECT_TRUE(recorder.saw("Object.StateChanged showing 1 0"));
+  const auto property = [&](const std::string& path, const char* name) {
+    return call(accessibilityBus, app, "/org/a11y/atspi/accessible/" + path,
+                "org.freedesktop.DBus.Properties", "Get",
+                (std::string("('org.a11y.atspi.Accessible', '") + name + "')").c_str());
+  };
+  EXPECT_EQ(ask("announcement", "Accessible", "GetRoleName"), "('notification',)");
+  EXPECT_EQ(property("announcement", "Name"), "(<'1'>,)");
+  EXPECT_EQ(property("announcement", "Parent"),
+            "(<('" + app + "', objectpath '/org/a11y/atspi/accessible/announcer')>,)");
+  EXPECT_EQ(ask("announcer", "Accessible", "GetRoleName"), "('status bar',)");
+  EXPECT_EQ(property("announcer", "Parent"), "(<('" + app + "', objectpath '/org/a11y/atspi/accessible/1')>,)");
+  EXPECT_EQ(ask("1", "Accessible", "GetChildren").find("announce"), std::string::npos);
 }
 
 TEST(AtspiBridgeSwitch, starts_nothing_without_a_session_bus_or_when_switched_off) {
