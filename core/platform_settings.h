@@ -11,6 +11,9 @@ struct PlatformSettings {
   Brightness brightness = Brightness::light;
   /// Factor the user applies to text sizes.
   double textScale = 1.0;
+  /// The user asked for no animations: what would move appears at once, as Material's reduced-motion
+  /// guidance says.
+  bool reduceMotion = false;
 
   bool operator==(const PlatformSettings&) const = default;
 };

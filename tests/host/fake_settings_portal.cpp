@@ -22,16 +22,35 @@ constexpr const char* kIntrospection = R"(
   </interface>
 </node>)";
 
-void handleCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-                GDBusMethodInvocation* invocation, gpointer data) {
-  const std::uint32_t scheme = static_cast<const std::atomic<std::uint32_t>*>(data)->load();
-  g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", g_variant_new_uint32(scheme)));
+void emitChange(GDBusConnection* connection, const char* settingsNamespace, const char* key,
+                GVariant* value) {
+  g_dbus_connection_emit_signal(connection, nullptr, kPath, kInterface, "SettingChanged",
+                                g_variant_new("(ssv)", settingsNamespace, key, value), nullptr);
+  g_dbus_connection_flush_sync(connection, nullptr, nullptr);
 }
 
 }  // namespace
 
-FakeSettingsPortal::FakeSettingsPortal(const std::string& busAddress, std::uint32_t colorScheme)
-    : _context(g_main_context_new()), _loop(g_main_loop_new(_context, FALSE)), _colorScheme(colorScheme) {
+void FakeSettingsPortal::handleCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                    GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+  const auto& portal = *static_cast<const FakeSettingsPortal*>(data);
+  const gchar* key = nullptr;
+  g_variant_get(parameters, "(&s&s)", nullptr, &key);
+  if (g_strcmp0(key, "enable-animations") == 0)
+    return g_dbus_method_invocation_return_value(
+        invocation, g_variant_new("(v)", g_variant_new_boolean(portal._animations)));
+  if (g_strcmp0(key, "color-scheme") == 0)
+    return g_dbus_method_invocation_return_value(
+        invocation, g_variant_new("(v)", g_variant_new_uint32(portal._colorScheme)));
+  g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound", key);
+}
+
+FakeSettingsPortal::FakeSettingsPortal(const std::string& busAddress, std::uint32_t colorScheme,
+                                       bool animations)
+    : _context(g_main_context_new()),
+      _loop(g_main_loop_new(_context, FALSE)),
+      _colorScheme(colorScheme),
+      _animations(animations) {
   g_main_context_push_thread_default(_context);
   GError* error = nullptr;
   _connection = g_dbus_connection_new_for_address_sync(
@@ -42,7 +61,7 @@ FakeSettingsPortal::FakeSettingsPortal(const std::string& busAddress, std::uint3
   if (_connection == nullptr) throw std::runtime_error(std::string("fake portal: ") + error->message);
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   static const GDBusInterfaceVTable kVTable{handleCall, nullptr, nullptr, {}};
-  g_dbus_connection_register_object(_connection, kPath, node->interfaces[0], &kVTable, &_colorScheme, nullptr,
+  g_dbus_connection_register_object(_connection, kPath, node->interfaces[0], &kVTable, this, nullptr,
                                     nullptr);
   g_dbus_node_info_unref(node);
   // Registered while this context was the thread's default, so calls are served where serve() runs it.
@@ -74,18 +93,17 @@ void FakeSettingsPortal::serve() {
 
 void FakeSettingsPortal::setColorScheme(std::uint32_t colorScheme) {
   _colorScheme = colorScheme;
-  g_dbus_connection_emit_signal(
-      _connection, nullptr, kPath, kInterface, "SettingChanged",
-      g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(colorScheme)),
-      nullptr);
-  g_dbus_connection_flush_sync(_connection, nullptr, nullptr);
+  emitChange(_connection, "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(colorScheme));
+}
+
+void FakeSettingsPortal::setAnimations(bool animations) {
+  _animations = animations;
+  emitChange(_connection, "org.gnome.desktop.interface", "enable-animations",
+             g_variant_new_boolean(animations));
 }
 
 void FakeSettingsPortal::announceOtherSetting() {
-  g_dbus_connection_emit_signal(
-      _connection, nullptr, kPath, kInterface, "SettingChanged",
-      g_variant_new("(ssv)", "org.freedesktop.appearance", "accent-color", g_variant_new_uint32(1)), nullptr);
-  g_dbus_connection_flush_sync(_connection, nullptr, nullptr);
+  emitChange(_connection, "org.freedesktop.appearance", "accent-color", g_variant_new_uint32(1));
 }
 
 }  // namespace brisk::testing
