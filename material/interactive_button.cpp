@@ -1,5 +1,6 @@
 #include "material/interactive_button.h"
 
+#include "core/platform_settings.h"
 #include "material/interactive_container.h"
 #include "material/theme.h"
 #include "render/align.h"
@@ -18,6 +19,7 @@ class InteractiveButtonState final : public State<InteractiveButton> {
     const InteractiveButton::Options& options = view().options();
 
     InteractiveContainer::Style style{.cornerRadius = options.cornerRadius};
+    const bool reduceMotion = Platform::of(context).reduceMotion;
     TextStyle content = theme.textStyles.labelLarge;
     if (options.enabled) {
       style.color = options.containerColor;
@@ -26,6 +28,9 @@ class InteractiveButtonState final : public State<InteractiveButton> {
       style.rippleOpacity = kPressedStateLayerOpacity;
       // The ripple draws the pressed layer over this one, so a press does not flicker the hover layer off.
       style.stateLayerOpacity = _focused ? kFocusStateLayerOpacity : _hovered ? kHoverStateLayerOpacity : 0;
+      // Without motion the pressed layer shows at once, for as long as the press lasts.
+      style.ripples = !reduceMotion;
+      if (reduceMotion && _press.held) style.stateLayerOpacity = kPressedStateLayerOpacity;
       if (_focused) style.focusRingColor = Color(colors.secondary);
       content.color = options.contentColor;
     } else {

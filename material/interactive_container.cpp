@@ -45,7 +45,7 @@ class InteractiveContainerNode final : public Node {
   void setPress(const InteractiveContainer::Press& press) {
     if (press == _press) return;
     ViewTree* owner = tree();
-    if (owner != nullptr) {
+    if (owner != nullptr && _style.ripples) {
       _now = owner->scheduler().now();
       if (press.count != _press.count) _ripples.push_back({press.origin, _now, std::nullopt});
       if (!press.held) {

@@ -34,6 +34,9 @@ class InteractiveContainer final : public SingleChildNodeView {
     double stateLayerOpacity = 0;
     /// Opacity of a ripple while its press lasts, 0–1.
     double rippleOpacity = 0;
+    /// Whether presses spread ripples; without them (reduced motion), nothing animates, and the state
+    /// layer is left to show a press.
+    bool ripples = true;
     /// Drawn when set: the container has keyboard focus.
     std::optional<Color> focusRingColor{};
 

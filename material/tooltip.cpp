@@ -25,6 +25,7 @@ class TooltipState final : public State<Tooltip> {
     return TooltipNodeView({.message = view().options().message,
                             .style = std::move(style),
                             .visible = _visible,
+                            .fades = !Platform::of(context).reduceMotion,
                             .onHover = [this](bool hovered) { hoverChanged(hovered); },
                             .onPress = [this](bool pressed) { pressChanged(pressed); }},
                            view().options().child);

@@ -101,8 +101,10 @@ class TooltipNode final : public Node {
 
   void startFade() {
     ViewTree* owner = tree();
-    if (owner == nullptr) {
+    if (owner == nullptr || !_options.fades) {
+      _ticker.stop();
       _opacity = _options.visible ? 1 : 0;
+      invalidatePaint();
       return;
     }
     _fadeFrom = _opacity;

@@ -18,6 +18,8 @@ class TooltipNodeView final : public SingleChildNodeView {
     /// Style of the message; the bubble's padding and size follow the Material plain tooltip.
     TextStyle style{};
     bool visible = false;
+    /// Whether showing and hiding fade; without (reduced motion), the tooltip appears and goes at once.
+    bool fades = true;
     std::function<void(bool hovered)> onHover{};
     /// The pointer went down on the child (true) or was released or cancelled (false).
     std::function<void(bool pressed)> onPress{};

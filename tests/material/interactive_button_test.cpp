@@ -88,5 +88,23 @@ TEST_F(InteractiveButtonTest, a_press_ripples_inside_the_pill_and_activates_on_r
   EXPECT_FALSE(_host.scheduler().animating());
 }
 
+TEST_F(InteractiveButtonTest, without_motion_a_press_shows_the_pressed_layer_at_once_and_nothing_animates) {
+  _host.setPlatformSettings({.reduceMotion = true});
+  _host.hover({150, 150});
+  const int frames = _host.frameCount();
+  _host.pointerDown({150, 150});
+  _host.pump();
+  const Color pressed = blend(kContent.withOpacity(0.10), kContainer);
+  EXPECT_TRUE(nearColor(_host.pixel(250, 150), pressed)) << "the whole pill, with no ripple to spread";
+  EXPECT_TRUE(nearColor(inside(), pressed));
+  EXPECT_FALSE(_host.scheduler().animating());
+  _host.pointerUp({150, 150});
+  _host.pump();
+  EXPECT_EQ(_presses, 1);
+  EXPECT_TRUE(nearColor(inside(), blend(kContent.withOpacity(0.08), kContainer))) << "hovered again at once";
+  EXPECT_FALSE(_host.scheduler().animating());
+  EXPECT_EQ(_host.frameCount(), frames + 2) << "one frame for the press, one for the release";
+}
+
 }  // namespace
 }  // namespace brisk

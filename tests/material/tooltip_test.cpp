@@ -82,6 +82,26 @@ TEST_F(TooltipTest, fades_in_rather_than_appearing_at_once) {
   EXPECT_FALSE(isBubble(halfway, TooltipPage::kBackground));
 }
 
+TEST_F(TooltipTest, without_motion_it_appears_and_goes_at_once_in_one_frame_each) {
+  _host.setPlatformSettings({.reduceMotion = true});
+  show({180, 130});
+  _host.hover(targetCentre());
+  _host.advance(kTooltipWaitDuration - 1ms);
+  const int frames = _host.frameCount();
+  _host.advance(1ms);
+  EXPECT_TRUE(shownAbove()) << "whole in the frame it appears in";
+  EXPECT_EQ(_host.frameCount(), frames + 1);
+  EXPECT_TRUE(nothingScheduled());
+
+  _host.hover({10, 10});
+  _host.advance(kTooltipExitGracePeriod - 1ms);
+  const int shownFrames = _host.frameCount();
+  _host.advance(1ms);
+  EXPECT_EQ(aboveTarget(), TooltipPage::kBackground);
+  EXPECT_EQ(_host.frameCount(), shownFrames + 1);
+  EXPECT_TRUE(nothingScheduled());
+}
+
 TEST_F(TooltipTest, leaving_hides_it_after_a_short_grace_period) {
   show({180, 130});
   _host.hover(targetCentre());
