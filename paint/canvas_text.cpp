@@ -45,7 +45,14 @@ bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
     mask = GlyphMask{transform.scale, x - wholeX, y - wholeY};
     return false;
   }
-  if (!mask.surface && !mask.render(text._impl->layout.get())) return false;
+  if (!mask.surface) {
+    PangoLayout* layout = text._impl->layout.get();
+    // Colour glyphs keep colours of their own, which a mask in the text's colour would lose: such text is
+    // drawn afresh every time.
+    std::optional<bool>& colour = text._impl->colourGlyphs;
+    if (!colour) colour = hasColourGlyphs(layout);
+    if (*colour || !mask.render(layout)) return false;
+  }
   const bool onPixels = std::abs(wholeX) < kFarAway && std::abs(wholeY) < kFarAway;
   if (const std::optional<PixelAccess> access = onPixels ? pixelAccess() : std::nullopt) {
     // Blended here: Cairo's way to a mask costs more than the few hundred pixels of a glyph or two.

@@ -1,3 +1,5 @@
+#include <hb-ot.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -40,6 +42,29 @@ bool GlyphMask::render(PangoLayout* layout) {
   cairo_surface_flush(rendered.get());
   surface = std::move(rendered);
   return true;
+}
+
+bool hasColourGlyphs(PangoLayout* layout) {
+  PangoLayoutIter* runs = pango_layout_get_iter(layout);
+  bool colour = false;
+  do {
+    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+    hb_font_t* font = run != nullptr ? pango_font_get_hb_font(run->item->analysis.font) : nullptr;
+    if (font == nullptr) continue;
+    hb_face_t* face = hb_font_get_face(font);
+    // Fonts of bitmap or drawn colour glyphs are emoji fonts: all their glyphs count as colour.
+    colour = hb_ot_color_has_png(face) || hb_ot_color_has_svg(face);
+    for (int i = 0; i < run->glyphs->num_glyphs && !colour; ++i) {
+      const PangoGlyph glyph = run->glyphs->glyphs[i].glyph;
+      if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || glyph == PANGO_GLYPH_EMPTY) continue;
+      colour = hb_ot_color_glyph_get_layers(face, glyph, 0, nullptr, nullptr) > 0;
+#if HB_VERSION_ATLEAST(7, 0, 0)
+      colour = colour || hb_ot_color_glyph_has_paint(face, glyph);
+#endif
+    }
+  } while (!colour && pango_layout_iter_next_run(runs));
+  pango_layout_iter_free(runs);
+  return colour;
 }
 
 }  // namespace brisk

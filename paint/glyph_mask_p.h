@@ -24,4 +24,8 @@ struct GlyphMask {
   bool render(PangoLayout* layout);
 };
 
+/// Whether any glyph of `layout` has colours of its own (an emoji's coloured layers or bitmap) rather than
+/// taking the text's colour: a coverage mask, painted in the text's colour, would flatten it.
+bool hasColourGlyphs(PangoLayout* layout);
+
 }  // namespace brisk

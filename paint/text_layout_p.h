@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/geometry.h"
@@ -24,6 +25,8 @@ struct TextLayout::Impl {
   TextStyle style;
   Size size;
   GlyphMask mask;
+  /// Whether a glyph has colours of its own, asked the first time a mask would be made.
+  std::optional<bool> colourGlyphs;
 };
 
 }  // namespace brisk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,17 @@ namespace brisk {
 namespace {
 
 using testing::Painting;
+
+#ifndef __APPLE__
+// The colour font the build makes (tests/paint/fonts) joins the system's fonts through a configuration of
+// its own. Fontconfig reads FONTCONFIG_FILE once, at its first use; this binary runs nothing before it.
+const bool kColourFontAdded = [] {
+  return setenv("FONTCONFIG_FILE", BRISK_BINARY_DIR "/tests/paint/fonts/fonts.conf", 1) == 0;
+}();
+#endif
+// Its U+25A0 is a colour glyph: a red left half and a blue right half; its "A" the same square, plain.
+constexpr const char* kColourFamily = "Brisk Colour Test";
+constexpr const char* kColourSquare = "\xE2\x96\xA0";
 
 const TextStyle kBody{.family = "Roboto", .size = 14, .lineHeight = 20};
 const TextStyle kIcon{.family = "Material Icons", .size = 24};
@@ -242,6 +254,27 @@ TEST_P(PaintTextRedrawing, gives_exactly_the_pixels_of_a_fresh_drawing_wherever_
   }
 }
 
+// Colour glyphs (emoji) keep their own colours each time they are drawn, whatever colour the text is.
+TEST(PaintColourText, keeps_a_colour_glyphs_own_colours_every_time_it_is_drawn) {
+#ifdef __APPLE__
+  GTEST_SKIP() << "the colour font is added through fontconfig, which Core Text does not read";
+#endif
+  ASSERT_TRUE(kColourFontAdded && fontFamilyAvailable(kColourFamily))
+      << "the build makes it in tests/paint/fonts";
+  const TextLayout text(kColourSquare, {.family = kColourFamily, .size = 40, .color = Color(0xFF00FF00)});
+  // The square spans x 14–46 and y 10–42: red left of 30, blue right of it.
+  for (int drawing = 0; drawing < 3; ++drawing) {
+    Painting painting(60, 60);
+    painting.canvas.drawText(text, {10, 10});
+    const Color left = painting.surface.pixel(20, 26);
+    const Color right = painting.surface.pixel(40, 26);
+    EXPECT_TRUE(left.red() > 200 && left.green() < 40 && left.blue() < 40)
+        << "drawing " << drawing << ": the left half is 0x" << std::hex << left.argb << ", not red";
+    EXPECT_TRUE(right.blue() > 200 && right.green() < 40 && right.red() < 40)
+        << "drawing " << drawing << ": the right half is 0x" << std::hex << right.argb << ", not blue";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, PaintTextRedrawing,
     ::testing::Values(
@@ -249,6 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"translucent_words",
                    "Brisk 123",
                    {.family = "Roboto", .size = 14, .lineHeight = 20, .color = Color(0x99F0E040)}},
+        // A colour glyph beside a plain one, in a font with both.
+        RedrawCase{"colour_and_plain_glyphs",
+                   std::string(kColourSquare) + "A",
+                   {.family = kColourFamily, .size = 20, .color = Color(0xFF40C040)}},
         // Letters pushed into one another, where glyphs cover the same pixels.
         RedrawCase{"overlapping_letters",
                    "WAVE",
