@@ -4,10 +4,11 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "core/decimal_number.h"
 
 namespace brisk {
 namespace {
@@ -17,10 +18,9 @@ constexpr double kMinDevicePixelRatio = 0.25;
 
 // Dots per inch / 96 in quarter steps, not yet capped; nullopt for anything but a finite number.
 std::optional<double> quarterStepRatio(std::string_view value) {
-  double dpi = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-  if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(dpi)) return std::nullopt;
-  const double ratio = std::round(dpi / kReferenceDpi * 4) / 4;
+  const std::optional<double> dpi = parseDecimal(value);
+  if (!dpi || !std::isfinite(*dpi)) return std::nullopt;
+  const double ratio = std::round(*dpi / kReferenceDpi * 4) / 4;
   if (!(ratio >= kMinDevicePixelRatio)) return std::nullopt;
   return ratio;
 }
