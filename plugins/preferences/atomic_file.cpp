@@ -40,10 +40,12 @@ void writeAll(int fd, std::string_view contents, const std::filesystem::path& pa
   }
 }
 
-void syncDirectory(const std::filesystem::path& directory) {
+/// Syncs `directory`; the reason it could not be, in one line, or nullopt.
+std::optional<std::string> syncDirectory(const std::filesystem::path& directory) {
   FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.fd() < 0) fail("open directory", directory, errno);
-  if (::fsync(fd.fd()) != 0) fail("sync directory", directory, errno);
+  if (fd.fd() < 0) return "cannot open its directory: " + std::string(std::strerror(errno));
+  if (::fsync(fd.fd()) != 0) return "cannot sync its directory: " + std::string(std::strerror(errno));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,8 +57,8 @@ void createPrivateDirectories(const std::filesystem::path& directory) {
   if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) fail("create directory", directory, errno);
 }
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         const AtomicWriteObserver& observer) {
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                               const AtomicWriteObserver& observer) {
   const auto reached = [&observer](AtomicWriteStep step) {
     if (observer) observer(step);
   };
@@ -79,7 +81,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     throw;
   }
   reached(AtomicWriteStep::replaced);
-  syncDirectory(directory);
+  return syncDirectory(directory);
 }
 
 std::vector<std::filesystem::path> temporaryFilesOf(const std::filesystem::path& path) {

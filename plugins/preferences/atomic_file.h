@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +26,13 @@ using AtomicWriteObserver = std::function<void(AtomicWriteStep)>;
 /// Replaces `path` with `contents` so that a crash at any point leaves either the old or the new file:
 /// writes a temporary file in the same directory, syncs it, renames it over `path` and syncs the
 /// directory. The file gets mode 0600; the directory must exist. `observer`, when set, is told each step
-/// as it is reached. Throws std::runtime_error naming the file on failure, after removing the temporary
-/// file.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         const AtomicWriteObserver& observer = {});
+/// as it is reached. Throws std::runtime_error naming the file when the new contents could not be put in
+/// place, after removing the temporary file. Once they are in place the write has happened: a directory
+/// that cannot be synced then is returned as the reason, in one line (until the system writes the
+/// directory out, a crash could still bring the old file back); nullopt when the directory was synced.
+[[nodiscard]] std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
+                                                             std::string_view contents,
+                                                             const AtomicWriteObserver& observer = {});
 
 /// Temporary files of writes to `path` that are in its directory now. Unless a write is under way (the
 /// caller holds the lock all writers take), they are what killed writers left behind.

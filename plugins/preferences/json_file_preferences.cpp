@@ -1,6 +1,7 @@
 #include "plugins/preferences/json_file_preferences.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,8 +15,8 @@ namespace brisk::plugins::preferences {
 
 struct JsonFilePreferences::Loaded {
   PreferencesDocument document;
-  /// Of the file the document was read from or last written to; nullopt when there was no file.
-  std::optional<FileIdentity> identity;
+  /// The file's contents the document was read from or last written as; nullopt when there was no file.
+  std::optional<std::string> contents;
 };
 
 namespace {
@@ -109,15 +110,18 @@ void JsonFilePreferences::removeStaleTemporaries(const std::filesystem::path& ta
 
 JsonFilePreferences::Loaded& JsonFilePreferences::refresh(const std::filesystem::path& target,
                                                           bool lockHeld) {
-  if (_loaded && identityOf(target) == _loaded->identity) return *_loaded;
-
-  std::optional<FileSnapshot> snapshot = readSnapshot(target);
-  if (!snapshot) {
+  // The file is read whole each time and compared with what the document came from. What stat() tells
+  // cannot stand in for that: file times move in ticks and a freed inode is reused at once, so another
+  // process's same-size write within one tick can leave every field as it was, and this store would
+  // then write its stale document over that process's key.
+  std::optional<std::string> contents = readContents(target);
+  if (_loaded && contents == _loaded->contents) return *_loaded;
+  if (!contents) {
     _loaded = std::make_unique<Loaded>();
     return *_loaded;
   }
-  if (std::optional<PreferencesDocument> document = PreferencesDocument::parse(snapshot->contents)) {
-    _loaded = std::make_unique<Loaded>(Loaded{std::move(*document), snapshot->identity});
+  if (std::optional<PreferencesDocument> document = PreferencesDocument::parse(*contents)) {
+    _loaded = std::make_unique<Loaded>(Loaded{std::move(*document), std::move(contents)});
     return *_loaded;
   }
 
@@ -125,7 +129,7 @@ JsonFilePreferences::Loaded& JsonFilePreferences::refresh(const std::filesystem:
   // a writer has put in its place since.
   std::optional<FileLock> lock;
   if (!lockHeld) lock.emplace(lockFileOf(target));
-  if (identityOf(target) != snapshot->identity) return refresh(target, /*lockHeld=*/true);
+  if (readContents(target) != contents) return refresh(target, /*lockHeld=*/true);
   const std::filesystem::path aside = moveAside(target);
   _loaded = std::make_unique<Loaded>();
   throw std::runtime_error("preferences file " + target.string() + " is corrupt; moved it aside to " +
@@ -140,14 +144,22 @@ void JsonFilePreferences::change(const std::function<bool(PreferencesDocument&)>
   removeStaleTemporaries(target, /*lockHeld=*/true);
   Loaded& loaded = refresh(target, /*lockHeld=*/true);
   if (!edit(loaded.document)) return;
+  std::string contents = loaded.document.serialize();
+  std::optional<std::string> unsynced;
   try {
-    writeFileAtomically(target, loaded.document.serialize(), _observer);
+    unsynced = writeFileAtomically(target, contents, _observer);
   } catch (...) {
     // The document no longer matches the file: read the file again next time.
     _loaded.reset();
     throw;
   }
-  loaded.identity = identityOf(target);
+  loaded.contents = std::move(contents);
+  // The new file is in place and every reader sees it, so the change stands; only a crash before the
+  // system writes the directory out could still bring the old file back.
+  if (unsynced) {
+    std::fprintf(stderr, "brisk: saved the preferences in %s, but %s: a crash soon could lose the change\n",
+                 target.c_str(), unsynced->c_str());
+  }
 }
 
 std::optional<PreferenceValue> JsonFilePreferences::value(std::string_view key) {
@@ -176,7 +188,8 @@ void JsonFilePreferences::remove(std::string_view key) {
   const std::string name(key);
   std::lock_guard lock(_mutex);
   // Nothing to remove from a file that is not there, and no reason to create its directory and lock.
-  if (!identityOf(resolveSymlinks(_file))) return;
+  std::error_code ignored;
+  if (!std::filesystem::exists(resolveSymlinks(_file), ignored)) return;
   change([&](PreferencesDocument& document) {
     if (!document.contains(name)) return false;
     document.remove(name);

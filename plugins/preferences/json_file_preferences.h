@@ -17,7 +17,9 @@ class PreferencesDocument;
 ///
 /// Several processes may share the file. A change takes an exclusive flock on `<file>.lock` beside the
 /// file, reads what is on disk, applies its one key and writes the result, so only the same key written
-/// twice has a last writer. A read sees the file as it is now, reloading it when it has changed.
+/// twice has a last writer. A read sees the file as it is now: it reads the file whole and parses it again
+/// when the contents differ from what it last read or wrote. A change whose file is in place but whose
+/// directory cannot be synced stands, and says so on stderr in one line.
 ///
 /// When the file is a symbolic link, writes go through to the file it leads to and the link stays: a
 /// user who keeps settings elsewhere and links them in expects the link to keep working. A directory, a

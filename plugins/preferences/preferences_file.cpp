@@ -1,6 +1,7 @@
 #include "plugins/preferences/preferences_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,18 +21,6 @@ constexpr int kMaxSymlinkHops = 40;
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
-}
-
-FileIdentity identityOfStatus(const struct stat& status) {
-  return FileIdentity{.device = status.st_dev,
-                      .inode = status.st_ino,
-                      .size = status.st_size,
-                      .modified = status.st_mtim,
-                      .changed = status.st_ctim};
-}
-
-bool sameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 void requireRegularFile(const std::filesystem::path& path, const struct stat& status) {
@@ -56,11 +45,6 @@ std::string utcTimestamp() {
 
 }  // namespace
 
-bool FileIdentity::operator==(const FileIdentity& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         sameTime(modified, other.modified) && sameTime(changed, other.changed);
-}
-
 std::filesystem::path resolveSymlinks(const std::filesystem::path& path) {
   std::filesystem::path current = path;
   for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
@@ -73,13 +57,7 @@ std::filesystem::path resolveSymlinks(const std::filesystem::path& path) {
   fail("cannot follow the symbolic links at", path, ELOOP);
 }
 
-std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return identityOfStatus(status);
-}
-
-std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) {
+std::optional<std::string> readContents(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO put in the file's place cannot stop the app before the check below.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.fd() < 0) {
@@ -90,7 +68,7 @@ std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) {
   if (::fstat(fd.fd(), &status) != 0) fail("cannot read preferences file", path, errno);
   requireRegularFile(path, status);
 
-  FileSnapshot snapshot{.contents = {}, .identity = identityOfStatus(status)};
+  std::string contents;
   char chunk[16384];
   for (;;) {
     const ssize_t count = ::read(fd.fd(), chunk, sizeof chunk);
@@ -99,9 +77,9 @@ std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) {
       if (errno == EINTR) continue;
       fail("cannot read preferences file", path, errno);
     }
-    snapshot.contents.append(chunk, static_cast<std::size_t>(count));
+    contents.append(chunk, static_cast<std::size_t>(count));
   }
-  return snapshot;
+  return contents;
 }
 
 void requireReplaceable(const std::filesystem::path& path) {

@@ -1,41 +1,18 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace brisk::plugins::preferences {
 
-/// Tells whether a file changed since it was read. Replacing it by rename gives it another inode;
-/// rewriting it in place changes its size or times.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-
-  bool operator==(const FileIdentity& other) const;
-};
-
-/// A file's contents and the identity they were read with.
-struct FileSnapshot {
-  std::string contents;
-  FileIdentity identity;
-};
-
 /// The file that symbolic links at `path` finally lead to (which need not exist), so that saving
 /// replaces that file and leaves the links in place. Throws std::runtime_error on a loop of links.
 std::filesystem::path resolveSymlinks(const std::filesystem::path& path);
 
-/// The identity of the file at `path` now, or nullopt when there is none.
-std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
-
-/// Reads `path` whole; nullopt when it does not exist. Throws std::runtime_error naming it when it is a
-/// directory or something else that is not a regular file (a FIFO would block), or cannot be read.
-std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path);
+/// The whole contents of `path`; nullopt when it does not exist. Throws std::runtime_error naming it when
+/// it is a directory or something else that is not a regular file (a FIFO would block), or cannot be read.
+std::optional<std::string> readContents(const std::filesystem::path& path);
 
 /// Throws std::runtime_error naming `path` when it exists and may not be replaced: a directory, not a
 /// regular file, or read-only (no write permission bit at all, or none for this process).

@@ -335,6 +335,24 @@ TEST_F(PluginsPreferences, a_loop_of_symbolic_links_is_an_error_naming_the_file)
   EXPECT_THAT(runtimeErrorOf([&] { (void)preferences.value("k"); }, "value"), HasSubstr(file().string()));
 }
 
+TEST_F(PluginsPreferences,
+       a_directory_that_cannot_be_synced_once_the_file_is_replaced_leaves_the_change_saved) {
+  const std::filesystem::path directory = file().parent_path();
+  const std::filesystem::path away = scratch() / "away";
+  JsonFilePreferences preferences(file(), [&](AtomicWriteStep step) {
+    // The new file is in place; with its directory moved away, opening the directory to sync it fails.
+    if (step == AtomicWriteStep::replaced) std::filesystem::rename(directory, away);
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(preferences.setValue("key", std::int64_t{1})) << "the value is in place";
+  EXPECT_THAT(
+      ::testing::internal::GetCapturedStderr(),
+      HasSubstr("brisk: saved the preferences in " + file().string() + ", but cannot open its directory"));
+
+  std::filesystem::rename(away, directory);
+  EXPECT_EQ(JsonFilePreferences(file()).valueAs<std::int64_t>("key"), 1);
+}
+
 TEST_F(PluginsPreferences, first_use_removes_the_temporary_files_of_killed_writers_and_nothing_else) {
   writeExisting(R"({"k": 1})");
   const auto directory = file().parent_path();
