@@ -27,50 +27,74 @@ struct ProbeResult {
   std::string output;
 };
 
-/// Runs the probe program on `domain` with `arguments` and extra environment entries, and waits for it.
+/// The probe program, running on a domain.
+class Probe {
+ public:
+  /// Starts the probe on `domain` with `arguments` and extra environment entries.
+  Probe(const std::string& domain, const std::vector<std::string>& arguments,
+        const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> argv{BRISK_USER_DEFAULTS_PROBE, domain};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argvPointers;
+    for (std::string& argument : argv) argvPointers.push_back(argument.data());
+    argvPointers.push_back(nullptr);
+    std::vector<std::string> environment(extraEnvironment);
+    const auto overridden = [&](std::string_view entry) {
+      for (const std::string& extra : extraEnvironment)
+        if (entry.starts_with(extra.substr(0, extra.find('=') + 1))) return true;
+      return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (!overridden(*entry)) environment.emplace_back(*entry);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+
+    int output[2];
+    if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const int spawned = posix_spawn(&_pid, argvPointers[0], &actions, nullptr, argvPointers.data(),
+                                    environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) {
+      ::close(output[0]);
+      throw std::runtime_error("cannot start the probe");
+    }
+    _output = output[0];
+  }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+  ~Probe() {
+    if (_output >= 0) finish();
+  }
+
+  /// Reads what the probe prints until it ends, and waits for it.
+  ProbeResult finish() {
+    ProbeResult result;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(_output, buffer, sizeof buffer)) > 0;)
+      result.output.append(buffer, static_cast<std::size_t>(count));
+    ::close(_output);
+    _output = -1;
+    int status = 0;
+    ::waitpid(_pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+ private:
+  pid_t _pid = -1;
+  int _output = -1;
+};
+
+/// Runs the probe on `domain` with `arguments` and extra environment entries, and waits for it.
 ProbeResult runProbe(const std::string& domain, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& extraEnvironment = {}) {
-  std::vector<std::string> argv{BRISK_USER_DEFAULTS_PROBE, domain};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argvPointers;
-  for (std::string& argument : argv) argvPointers.push_back(argument.data());
-  argvPointers.push_back(nullptr);
-  std::vector<std::string> environment(extraEnvironment);
-  const auto overridden = [&](std::string_view entry) {
-    for (const std::string& extra : extraEnvironment)
-      if (entry.starts_with(extra.substr(0, extra.find('=') + 1))) return true;
-    return false;
-  };
-  for (char** entry = environ; *entry != nullptr; ++entry)
-    if (!overridden(*entry)) environment.emplace_back(*entry);
-  std::vector<char*> environmentPointers;
-  for (std::string& entry : environment) environmentPointers.push_back(entry.data());
-  environmentPointers.push_back(nullptr);
-
-  int output[2];
-  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), environmentPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(output[1]);
-  ProbeResult result;
-  if (spawned != 0) {
-    ::close(output[0]);
-    throw std::runtime_error("cannot start the probe");
-  }
-  char buffer[4096];
-  for (ssize_t count; (count = ::read(output[0], buffer, sizeof buffer)) > 0;)
-    result.output.append(buffer, static_cast<std::size_t>(count));
-  ::close(output[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return Probe(domain, arguments, extraEnvironment).finish();
 }
 
 /// Each test gets a defaults domain of its own and removes it afterwards, so that on a Mac nothing is
@@ -129,6 +153,28 @@ TEST_F(UserDefaultsPreferencesTest, a_key_written_by_another_process_since_is_ke
   preferences.setValue("mine", std::int64_t{2});
   EXPECT_EQ(runProbe(domain(), {"has", "theirs"}).output, "present\n");
   EXPECT_EQ(preferences.value("mine"), PreferenceValue(std::int64_t{2}));
+}
+
+// Each change reaches the defaults system as a change of its one key, so that neither process's
+// changes take back the other's.
+TEST_F(UserDefaultsPreferencesTest, two_processes_writing_different_keys_at_once_keep_every_key) {
+  constexpr int kKeys = 40;
+  {
+    Probe first(domain(), {"write-keys", "first", std::to_string(kKeys)});
+    Probe second(domain(), {"write-keys", "second", std::to_string(kKeys)});
+    const ProbeResult firstResult = first.finish();
+    const ProbeResult secondResult = second.finish();
+    ASSERT_EQ(firstResult.exitCode, 0) << firstResult.output;
+    ASSERT_EQ(secondResult.exitCode, 0) << secondResult.output;
+  }
+  UserDefaultsPreferences reader(domain());
+  for (const std::string prefix : {"first", "second"}) {
+    for (int index = 0; index < kKeys; ++index) {
+      const std::string key = prefix + "-" + std::to_string(index);
+      EXPECT_EQ(reader.value(key), PreferenceValue(std::int64_t{index})) << key;
+    }
+  }
+  EXPECT_EQ(testing::entryCount(domain()), 2u * kKeys);
 }
 
 TEST_F(UserDefaultsPreferencesTest, missing_keys_read_as_absent_and_removing_them_changes_nothing) {

@@ -3,6 +3,7 @@
 //   check-table   exits 0 when every entry reads back equal, else prints what differs and exits 1
 //   set-flag KEY  sets KEY to true; a failure prints its message and exits 3
 //   has KEY       prints "present" or "absent"
+//   write-keys PREFIX COUNT   sets PREFIX-0 … PREFIX-<COUNT - 1> to their numbers, one by one
 
 #include <cstdio>
 #include <exception>
@@ -15,7 +16,9 @@ using brisk::plugins::preferences::UserDefaultsPreferences;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: user-defaults-probe DOMAIN write-table|check-table|set-flag KEY|has KEY\n");
+    std::fprintf(stderr,
+                 "usage: user-defaults-probe DOMAIN write-table|check-table|set-flag KEY|has KEY|"
+                 "write-keys PREFIX COUNT\n");
     return 2;
   }
   UserDefaultsPreferences preferences(argv[1]);
@@ -37,6 +40,12 @@ int main(int argc, char** argv) {
     }
     if (command == "set-flag" && argc == 4) {
       preferences.setValue(argv[3], true);
+      return 0;
+    }
+    if (command == "write-keys" && argc == 5) {
+      const int count = std::stoi(argv[4]);
+      for (int index = 0; index < count; ++index)
+        preferences.setValue(std::string(argv[3]) + "-" + std::to_string(index), std::int64_t{index});
       return 0;
     }
     if (command == "has" && argc == 4) {

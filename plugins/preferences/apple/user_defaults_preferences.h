@@ -13,8 +13,9 @@ namespace brisk::plugins::preferences {
 /// Values map to property-list types: flags to booleans, whole numbers to integers, real numbers to
 /// reals, strings to strings and lists to arrays of strings. Entries of other types, which other tools
 /// may write into the domain, read as absent and are kept. Each change is handed to the defaults system
-/// and synchronised before the call returns; a change the system refuses is undone in memory and reported
-/// as std::runtime_error naming the domain. Safe to use from several threads.
+/// as a change of its one key, so that processes changing different keys keep each other's, and is
+/// synchronised before the call returns; a change the system refuses is undone in memory and reported as
+/// std::runtime_error naming the domain. Safe to use from several threads.
 class UserDefaultsPreferences final : public Preferences {
  public:
   /// Touches nothing: the defaults system is first asked on first use. Throws std::invalid_argument
@@ -29,7 +30,7 @@ class UserDefaultsPreferences final : public Preferences {
 
  private:
   std::string _domain;
-  // Makes each read-modify-write of the domain whole within this process.
+  // Makes each change and its undo whole within this process.
   std::mutex _mutex;
 };
 

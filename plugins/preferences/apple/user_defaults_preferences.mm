@@ -78,32 +78,39 @@ id toObject(const PreferenceValue& value) {
       value);
 }
 
+/// The defaults object that changes `domain` one key at a time: the standard one for the application's own
+/// domain (a suite may not be named after the application), a suite for any other.
+NSUserDefaults* defaultsFor(NSString* domain) {
+  NSString* own = [[NSBundle mainBundle] bundleIdentifier];
+  if (own != nil && [own isEqualToString:domain]) return [NSUserDefaults standardUserDefaults];
+  return apple::autoreleased([[NSUserDefaults alloc] initWithSuiteName:domain]);
+}
+
 /// The domain's values as stored now: synchronising first picks up what other processes have written
 /// since this one last looked (macOS always answers with them; GNUstep needs the nudge).
-NSDictionary* storedValues(NSString* domain) {
-  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+NSDictionary* storedValues(NSUserDefaults* defaults, NSString* domain) {
   [defaults synchronize];
   return [defaults persistentDomainForName:domain];
 }
 
-/// Applies `change` to a copy of the domain's values as stored now, unless it returns false, and saves
-/// and synchronises the copy. When the defaults system refuses, the domain is put back as it was, so that
-/// what this process reads matches what is stored.
-template <class Change>
-void changeDomain(const std::string& domain, Change&& change) {
-  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+/// Sets `key` of `domain` to `object`, or removes it when `object` is nil, and synchronises: that key
+/// alone, so that what other processes write to other keys meanwhile stays. When the defaults system
+/// refuses, the key is put back as it was, so that what this process reads matches what is stored.
+void changeKey(const std::string& domain, NSString* key, id object) {
   NSString* name = nsString(domain, "application id");
-  NSDictionary* stored = storedValues(name);
-  NSDictionary* before = stored != nil ? [NSDictionary dictionaryWithDictionary:stored] : nil;
-  NSMutableDictionary* after = [NSMutableDictionary dictionary];
-  if (before != nil) [after addEntriesFromDictionary:before];
-  if (!change(after)) return;
-  [defaults setPersistentDomain:after forName:name];
+  NSUserDefaults* defaults = defaultsFor(name);
+  id before = [storedValues(defaults, name) objectForKey:key];
+  if (object == nil && before == nil) return;
+  if (object != nil) {
+    [defaults setObject:object forKey:key];
+  } else {
+    [defaults removeObjectForKey:key];
+  }
   if ([defaults synchronize]) return;
   if (before != nil) {
-    [defaults setPersistentDomain:before forName:name];
+    [defaults setObject:before forKey:key];
   } else {
-    [defaults removePersistentDomainForName:name];
+    [defaults removeObjectForKey:key];
   }
   throw std::runtime_error("cannot save the preferences of " + domain + " in the user defaults");
 }
@@ -120,8 +127,9 @@ UserDefaultsPreferences::UserDefaultsPreferences(std::string domain) : _domain(s
 std::optional<PreferenceValue> UserDefaultsPreferences::value(std::string_view key) {
   return apple::withAutoreleasePool([&] {
     NSString* name = nsString(key, "preference key");
+    NSString* domain = nsString(_domain, "application id");
     std::lock_guard lock(_mutex);
-    return fromObject([storedValues(nsString(_domain, "application id")) objectForKey:name]);
+    return fromObject([storedValues(defaultsFor(domain), domain) objectForKey:name]);
   });
 }
 
@@ -130,10 +138,7 @@ void UserDefaultsPreferences::setValue(std::string_view key, const PreferenceVal
     NSString* name = nsString(key, "preference key");
     id object = toObject(value);
     std::lock_guard lock(_mutex);
-    changeDomain(_domain, [&](NSMutableDictionary* values) {
-      [values setObject:object forKey:name];
-      return true;
-    });
+    changeKey(_domain, name, object);
   });
 }
 
@@ -141,11 +146,7 @@ void UserDefaultsPreferences::remove(std::string_view key) {
   apple::withAutoreleasePool([&] {
     NSString* name = nsString(key, "preference key");
     std::lock_guard lock(_mutex);
-    changeDomain(_domain, [&](NSMutableDictionary* values) {
-      if ([values objectForKey:name] == nil) return false;
-      [values removeObjectForKey:name];
-      return true;
-    });
+    changeKey(_domain, name, nil);
   });
 }
 
