@@ -1,7 +1,7 @@
 #pragma once
 
 // Objective-C++ only: object lifetimes that read the same with and without ARC, so that the plug-ins'
-// Apple sources never retain or release anything themselves.
+// Apple sides never retain or release anything themselves.
 
 #import <Foundation/Foundation.h>
 
@@ -9,6 +9,8 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+#include "plugins/apple/objective_c_errors.h"
 
 namespace brisk::plugins::apple {
 
@@ -24,8 +26,9 @@ Object* autoreleased(Object* object) {
 }
 
 /// Runs `work` inside an autorelease pool and returns what it returns. An exception leaves only after the
-/// pool is drained: one thrown straight through @autoreleasepool would skip the drain. `work` must
-/// return C++ values, never objects that the pool owns.
+/// pool is drained: one thrown straight through @autoreleasepool would skip the drain. An Objective-C
+/// exception leaves as std::runtime_error (withObjectiveCExceptionsAsErrors). `work` must return C++
+/// values, never objects that the pool owns.
 template <class Work>
 auto withAutoreleasePool(Work&& work) -> std::invoke_result_t<Work&> {
   using Result = std::invoke_result_t<Work&>;
@@ -33,7 +36,7 @@ auto withAutoreleasePool(Work&& work) -> std::invoke_result_t<Work&> {
   if constexpr (std::is_void_v<Result>) {
     @autoreleasepool {
       try {
-        work();
+        withObjectiveCExceptionsAsErrors(work);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -43,7 +46,7 @@ auto withAutoreleasePool(Work&& work) -> std::invoke_result_t<Work&> {
     std::optional<Result> result;
     @autoreleasepool {
       try {
-        result.emplace(work());
+        result.emplace(withObjectiveCExceptionsAsErrors(work));
       } catch (...) {
         failure = std::current_exception();
       }

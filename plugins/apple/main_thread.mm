@@ -3,10 +3,8 @@
 #import <Foundation/Foundation.h>
 
 #include <exception>
-#include <stdexcept>
-#include <string>
 
-#include "plugins/apple/ns_string.h"
+#include "plugins/apple/autorelease.h"
 
 namespace {
 
@@ -16,21 +14,10 @@ struct MainThreadCall {
 };
 
 void runCapturingFailure(MainThreadCall& call) {
-  @autoreleasepool {
-    try {
-      std::optional<std::string> objectiveCFailure;
-      @try {
-        (*call.work)();
-      } @catch (NSException* exception) {
-        objectiveCFailure = brisk::plugins::apple::utf8String([exception reason]).value_or("");
-      }
-      if (objectiveCFailure) {
-        throw std::runtime_error(objectiveCFailure->empty() ? "AppKit raised an exception"
-                                                            : *objectiveCFailure);
-      }
-    } catch (...) {
-      call.failure = std::current_exception();
-    }
+  try {
+    brisk::plugins::apple::withAutoreleasePool(*call.work);
+  } catch (...) {
+    call.failure = std::current_exception();
   }
 }
 
