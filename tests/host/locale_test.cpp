@@ -13,6 +13,14 @@
 namespace brisk {
 namespace {
 
+// A UTF-8 locale every machine the tests run on has: macOS has C.UTF-8 only from version 15, Debian
+// always has it, and en_US.UTF-8 only when generated.
+#ifdef __APPLE__
+constexpr const char* kUtf8Locale = "en_US.UTF-8";
+#else
+constexpr const char* kUtf8Locale = "C.UTF-8";
+#endif
+
 constexpr const char* kVariables[] = {"LC_ALL",     "LC_CTYPE",    "LC_NUMERIC",  "LC_TIME",
                                       "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES", "LANG"};
 
@@ -59,7 +67,7 @@ TEST_F(AdoptUserLocale, takes_the_locale_the_environment_names_as_the_c_library_
            Case{{{"LANG", "de_DE.UTF-8"}}, LC_ALL, "de_DE.UTF-8"},
            Case{{{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "C"}}, LC_MESSAGES, "de_DE.UTF-8"},
            Case{{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "C"}}, LC_MESSAGES, "C"},
-           Case{{{"LANG", "C.UTF-8"}, {"LC_NUMERIC", "de_DE.UTF-8"}}, LC_NUMERIC, "de_DE.UTF-8"},
+           Case{{{"LANG", kUtf8Locale}, {"LC_NUMERIC", "de_DE.UTF-8"}}, LC_NUMERIC, "de_DE.UTF-8"},
        }) {
     std::string described;
     for (const auto& [name, value] : c.environment) {
