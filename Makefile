@@ -5,6 +5,10 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 CMAKE_FLAGS ?=
+# A Mac has no CMake of its own: scripts/setup links the copy vcpkg fetches here when none is installed.
+ifeq ($(shell uname -s),Darwin)
+export PATH := $(PATH):$(HOME)/.cache/brisk/bin
+endif
 ifdef CI
 CMAKE_FLAGS += -DBRISK_WERROR=ON
 endif
