@@ -1,6 +1,7 @@
 # make run: set up, build and open the demo.  make test: set up, build, run every test.
 # make test-sanitize: the same tests built again with AddressSanitizer and UndefinedBehaviorSanitizer.
-# make package: the demo as a package for the platform (on Linux, build/brisk-demo_<version>_<arch>.deb).
+# make package: the demo as a package for the platform (on Linux, build/brisk-demo_<version>_<arch>.deb; on
+# macOS, the disk image build/Brisk-Demo-<version>-macOS-<arch>.dmg).
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)

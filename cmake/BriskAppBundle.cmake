@@ -1,5 +1,7 @@
 # The macOS application bundle: "Brisk Demo.app" with its Info.plist, its icon drawn by brisk-app-icon
 # and the Material Icons font, which set-up installed and the build copies in (it is never committed).
+# Installed, it also carries every library it loads and is signed, so that it runs on any Mac with
+# macOS 12 or later.
 
 set(BRISK_BUNDLE_NAME "Brisk Demo")
 set(BRISK_BUNDLE_EXECUTABLE "Brisk Demo")
@@ -43,8 +45,8 @@ function(brisk_make_app_bundle target seed)
   find_file(BRISK_MATERIAL_ICONS_FONT NAMES MaterialIcons-Regular.ttf MaterialIcons-Regular.otf
             PATHS $ENV{HOME}/Library/Fonts /Library/Fonts NO_DEFAULT_PATH)
   if(NOT BRISK_MATERIAL_ICONS_FONT)
-    message(FATAL_ERROR "The Material Icons font is missing: run scripts/setup "
-                        "(brew install --cask font-material-icons), or set BRISK_MATERIAL_ICONS_FONT to the file")
+    message(FATAL_ERROR "The Material Icons font is missing from ~/Library/Fonts: run scripts/setup, or set "
+                        "BRISK_MATERIAL_ICONS_FONT to the file")
   endif()
   set_source_files_properties(${BRISK_MATERIAL_ICONS_FONT} PROPERTIES
                               MACOSX_PACKAGE_LOCATION Resources/${BRISK_BUNDLE_FONTS})
@@ -54,4 +56,15 @@ function(brisk_make_app_bundle target seed)
     MACOSX_BUNDLE TRUE
     OUTPUT_NAME ${BRISK_BUNDLE_EXECUTABLE}
     MACOSX_BUNDLE_INFO_PLIST ${plist})
+
+  # The installed bundle: its libraries copied into Contents/Frameworks and named by @rpath, then signed
+  # ad hoc (cmake/BriskFixupBundle.cmake).
+  install(TARGETS ${target} BUNDLE DESTINATION . COMPONENT demo)
+  set(bundle "${BRISK_BUNDLE_NAME}.app")
+  install(CODE "
+    execute_process(
+      COMMAND \"${CMAKE_COMMAND}\" \"-DBUNDLE=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${bundle}\"
+              \"-DLIBRARY_DIRS=${BRISK_APPLE_LIBRARIES}/lib\"
+              -P \"${PROJECT_SOURCE_DIR}/cmake/BriskFixupBundle.cmake\"
+      COMMAND_ERROR_IS_FATAL ANY)" COMPONENT demo)
 endfunction()
