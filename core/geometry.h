@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace brisk {
@@ -102,6 +103,24 @@ struct PixelRect {
   }
   constexpr bool operator==(const PixelRect&) const = default;
 };
+
+/// The device pixels that `area` (logical pixels) touches at `devicePixelRatio`, rounded outwards so that
+/// partly covered pixels count. A product that lands a hair off a whole pixel (0.1 × 3) counts as on it,
+/// so that an area snapped to device pixels keeps exactly its pixels. The one rule by which logical
+/// damage becomes device pixels.
+inline PixelRect devicePixelsOf(const Rect& area, double devicePixelRatio) {
+  constexpr double kSlack = 1e-6;
+  const auto clamped = [](double value) {
+    return static_cast<int>(std::clamp(value, double{std::numeric_limits<int>::min() / 2},
+                                       double{std::numeric_limits<int>::max() / 2}));
+  };
+  const int left = clamped(std::floor(area.x * devicePixelRatio + kSlack));
+  const int top = clamped(std::floor(area.y * devicePixelRatio + kSlack));
+  const int right = clamped(std::ceil(area.right() * devicePixelRatio - kSlack));
+  const int bottom = clamped(std::ceil(area.bottom() * devicePixelRatio - kSlack));
+  if (area.isEmpty()) return {left, top, 0, 0};
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 /// Space around a box, in logical pixels.
 struct EdgeInsets {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "host/linux/session_bus_address.h"
-#include "host/sdl/no_display_error.h"
-#include "host/sdl/window_host.h"
+#include "host/no_display_error.h"
 #include "host/wayland/wayland_host.h"
+#include "host/x11/x11_host.h"
 
 namespace brisk {
 namespace {
@@ -19,14 +19,16 @@ constexpr std::chrono::milliseconds kSessionBusBound{2000};
 }  // namespace
 
 std::unique_ptr<Host> openDesktopHost(const DesktopOptions& options) {
-  // Before any library that speaks D-Bus starts: SDL's input methods and libdecor would otherwise wait on
-  // a silent bus for ever, or start a bus of their own that outlives the application.
+  // Before any library that speaks D-Bus starts: libdecor would otherwise wait on a silent bus for ever,
+  // or start a bus of its own that outlives the application.
   settleSessionBus(kSessionBusBound);
   if (auto connection = WaylandConnection::connectToNamedDisplay())
     return std::make_unique<WaylandHost>(std::move(connection),
                                          WaylandHostOptions{.applicationId = options.applicationId});
   try {
-    return std::make_unique<WindowHost>();
+    return std::make_unique<X11Host>(
+        x11::Connection::connectToDisplay(),
+        X11HostOptions{.applicationId = options.applicationId, .icon = options.icon});
   } catch (const NoDisplayError&) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || *wayland == '\0') throw;

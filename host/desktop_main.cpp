@@ -14,6 +14,7 @@
 #include "host/app_entry.h"
 #include "host/desktop_host.h"
 #include "host/locale.h"
+#include "host/window_icon.h"
 #include "plugins/plugin_registrant.h"
 
 namespace {
@@ -43,8 +44,9 @@ void openMissingStandardDescriptors() {
 }
 
 void printFailure(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
+  std::fprintf(stderr, "brisk: %s\n", what);
 }
+
 
 }  // namespace
 
@@ -53,8 +55,8 @@ int main() {
   // Whatever stops the window from opening or running is told in one line; nothing ends in an abort.
   try {
     using brisk::plugins::PluginRegistrant;
-    const auto host =
-        brisk::openDesktopHost({.applicationId = std::string(PluginRegistrant::applicationId())});
+    const auto host = brisk::openDesktopHost(
+        {.applicationId = std::string(PluginRegistrant::applicationId()), .icon = brisk::windowIcon()});
     PluginRegistrant::register_();
     app::main();
     return host->run();

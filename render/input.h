@@ -23,6 +23,9 @@ struct KeyEvent {
   KeyCode key = KeyCode::other;
   bool pressed = true;  ///< false on release
   bool shift = false;
+  /// A press the keyboard repeats while the key is held. The view tree lets only Tab repeat: holding it
+  /// walks through the controls, while holding Space or Enter must not press a button again and again.
+  bool repeat = false;
 };
 
 /// What a node is to a screen reader. `none` nodes are left out and their children go to their parent.

@@ -151,7 +151,7 @@ const Node* ViewTree::coveringNode(const Node& node, Point origin, const Rect& c
   return found;
 }
 
-const DamageRegion& ViewTree::drawFrame(Surface& surface) {
+const std::vector<PixelRect>& ViewTree::drawFrame(Surface& surface) {
   // Set before the tickers run: what they damage is painted in this frame, and asks for no frame after it.
   _drawing = true;
   _scheduler.beginFrame(_scheduler.now());
@@ -176,9 +176,10 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
   }
   _lastDamage = _damage.snapped({0, 0, _logicalSize.width, _logicalSize.height}, _devicePixelRatio);
   _damage.clear();
+  _lastDevicePixels.clear();
   if (_lastDamage.isEmpty()) {
     _nodeDamage.clear();
-    return _lastDamage;
+    return _lastDevicePixels;
   }
 
   Canvas canvas(surface);
@@ -195,7 +196,12 @@ const DamageRegion& ViewTree::drawFrame(Surface& surface) {
     canvas.restore();
   }
   _nodeDamage.clear();
-  return _lastDamage;
+  const PixelRect bounds{0, 0, surface.width(), surface.height()};
+  for (const Rect& area : _lastDamage.rects()) {
+    const PixelRect pixels = devicePixelsOf(area, _devicePixelRatio).intersected(bounds);
+    if (!pixels.isEmpty()) _lastDevicePixels.push_back(pixels);
+  }
+  return _lastDevicePixels;
 }
 
 void ViewTree::dispatchPointer(const PointerEvent& event) {
@@ -269,6 +275,7 @@ void ViewTree::updateHover(const std::vector<Node*>& path) {
 }
 
 void ViewTree::dispatchKey(const KeyEvent& event) {
+  if (event.repeat && event.key != KeyCode::tab) return;
   if (event.pressed) showFocus(true);
   if (event.key == KeyCode::tab) {
     if (event.pressed) moveFocus(event.shift);

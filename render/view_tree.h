@@ -65,9 +65,9 @@ class ViewTree : public BuildQueue {
     if (!_drawing) _scheduler.requestFrame();
   }
   /// Runs a frame: tickers, rebuilds, layout, and painting of what changed into `surface`. Returns the
-  /// repainted rectangles in logical pixels, whole device pixels each (empty when nothing changed); a host
+  /// repainted rectangles in device pixels, within the surface (empty when nothing changed); a host
   /// presents those and nothing else.
-  const DamageRegion& drawFrame(Surface& surface);
+  const std::vector<PixelRect>& drawFrame(Surface& surface);
   /// The rectangles repainted by the last frame, in logical pixels.
   const DamageRegion& lastDamage() const { return _lastDamage; }
   /// Marks an area of the window, in logical pixels, for repainting at the next frame.
@@ -135,6 +135,7 @@ class ViewTree : public BuildQueue {
   std::unique_ptr<Element> _root;
   DamageRegion _damage;
   DamageRegion _lastDamage;
+  std::vector<PixelRect> _lastDevicePixels;  // _lastDamage in device pixels, within the last surface
   DamageRegion _nodeDamage;  // the part of _damage that nodes' own changes brought, until the frame ends
   std::string _title;
   bool _drawing = false;

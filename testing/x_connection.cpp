@@ -88,4 +88,9 @@ std::optional<WindowImage> XConnection::captureWindow(unsigned long window) {
   return area ? capture(window, *area) : std::nullopt;
 }
 
+void XConnection::destroyWindow(unsigned long window) {
+  XDestroyWindow(_display, window);
+  XSync(_display, False);
+}
+
 }  // namespace brisk::testing

@@ -22,7 +22,7 @@ void BM_StateChangeToPaintedFrame(benchmark::State& state) {
 
   for (auto _ : state) {
     counter.increment();
-    benchmark::DoNotOptimize(tree.drawFrame(surface).rects().data());
+    benchmark::DoNotOptimize(tree.drawFrame(surface).data());
   }
   state.counters["damage_px"] = tree.lastDamage().devicePixels(ratio);
 }
@@ -34,7 +34,7 @@ void BM_FullFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     ViewTree tree(scheduler, {800, 600}, 1.0);
     tree.attach(examples::PlainCounter());
-    benchmark::DoNotOptimize(tree.drawFrame(surface).rects().data());
+    benchmark::DoNotOptimize(tree.drawFrame(surface).data());
   }
 }
 BENCHMARK(BM_FullFirstFrame)->Unit(benchmark::kMicrosecond);

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
@@ -26,13 +25,14 @@
 
 #include "bench/window/counter_reference.h"
 #include "bench/window/fake_input.h"
-#include "bench/window/presented_frames.h"
 #include "bench/window/process_usage.h"
 #include "paint/surface.h"
 #include "testing/child_process.h"
 #include "testing/counter_app.h"
 #include "testing/demo_window.h"
 #include "testing/nested_weston.h"
+#include "testing/presented_frames.h"
+#include "testing/process_maps.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
@@ -64,8 +64,15 @@ struct StartUp {
   double rssMb = 0;
 };
 
+/// The bare XCB window that paints one line of text through Cairo and Pango: the yardstick for start-up.
+constexpr char kBareTitle[] = "Brisk bare XCB text";
+
+/// What runs: the program, or the yardstick (always on X11).
+enum class Subject { demo, bare };
+
 /// One running copy of the program with its window on screen.
 struct RunningDemo {
+  Subject subject = Subject::demo;
   std::unique_ptr<ChildProcess> process;
   unsigned long window = 0;
   StartUp startUp;
@@ -96,12 +103,7 @@ enum class Desktop { x11, wayland };
 
 /// Whether process `pid` has loaded a GL or EGL library.
 bool loadsGl(pid_t pid) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    if (line.find("/libEGL") != std::string::npos || line.find("/libGL") != std::string::npos) return true;
-  }
-  return false;
+  return testing::mapsFile(pid, "/libEGL") || testing::mapsFile(pid, "/libGL");
 }
 
 class ProcessBench {
@@ -120,14 +122,17 @@ class ProcessBench {
 
   /// Starts the program and polls its window every kFramePollInterval until the app bar and the page show
   /// their colours: the first frame is on screen.
-  RunningDemo start() {
-    RunningDemo demo;
+  RunningDemo start(Subject subject = Subject::demo) {
+    RunningDemo demo{.subject = subject};
     std::vector<EnvironmentChange> environment = this->environment();
     environment.insert(environment.end(), _extraEnvironment.begin(), _extraEnvironment.end());
-    demo.process = std::make_unique<ChildProcess>(_program, environment);
+    demo.process = std::make_unique<ChildProcess>(subject == Subject::demo ? _program : BRISK_BARE_XCB_TEXT,
+                                                  environment);
+    const bool onCompositor = _weston && subject == Subject::demo;
+    const char* title = subject == Subject::demo ? kDemoTitle : kBareTitle;
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
-      if (!demo.window) demo.window = _weston ? _weston->window() : _x.findWindow(kDemoTitle).value_or(0);
+      if (!demo.window) demo.window = onCompositor ? _weston->window() : _x.findWindow(title).value_or(0);
       // One column from the app bar down into the page, left of the centred text.
       const auto column = demo.window ? _x.capture(demo.window, {2, 10, 1, 291}) : std::nullopt;
       if (column && column->at(2, 10) == kDemoAppBarColor && column->at(2, 300) == kDemoPageColor) break;
@@ -141,7 +146,7 @@ class ProcessBench {
       std::this_thread::sleep_for(kFramePollInterval);
     }
     const pid_t pid = demo.process->pid();
-    demo.startUp = {millisecondsSince(demo.process->startTime()), cpuMilliseconds(pid),
+    demo.startUp = {millisecondsSince(demo.process->startTime()), cpuMicroseconds(pid) / 1000.0,
                     static_cast<double>(residentKilobytes(pid)) / 1024.0};
     return demo;
   }
@@ -166,7 +171,7 @@ class ProcessBench {
   /// Closes the window and waits (bounded) until the process and its window are gone.
   void close(RunningDemo& demo) {
     const auto deadline = Clock::now() + 10s;
-    if (_weston) {
+    if (_weston && demo.subject == Subject::demo) {
       // The kiosk window has no close button; a session's end asks the same way.
       kill(demo.process->pid(), SIGTERM);
       demo.process->waitForExit(10s);
@@ -182,7 +187,8 @@ class ProcessBench {
     testing::requestWindowClose(_server.display(), demo.window);
     demo.process->waitForExit(10s);
     demo.process.reset();
-    while (_x.findWindow(kDemoTitle) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    const char* title = demo.subject == Subject::demo ? kDemoTitle : kBareTitle;
+    while (_x.findWindow(title) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   }
 
   /// Sets the screen's Xft.dpi, which programs started afterwards take their pixel ratio from (96 per 1).
@@ -300,6 +306,9 @@ struct WindowFigures {
   double startWallMs = 0;
   double startCpuMs = 0;
   double rssMb = 0;
+  /// The bare XCB window's, measured in turn with the program's.
+  double bareStartCpuMs = 0;
+  double bareRssMb = 0;
   bool loadsGl = false;
   /// Negative when presses were lost.
   double pressCpuUs = -1;
@@ -314,6 +323,9 @@ WindowFigures measure(ProcessBench& bench) {
   std::vector<double> wall;
   std::vector<double> cpu;
   std::vector<double> rss;
+  std::vector<double> bareCpu;
+  std::vector<double> bareRss;
+  // In turn with the yardstick, so that both meet the machine in the same state.
   for (int i = 0; i < kStartRuns; ++i) {
     RunningDemo demo = bench.start();
     wall.push_back(demo.startUp.wallMs);
@@ -321,10 +333,16 @@ WindowFigures measure(ProcessBench& bench) {
     rss.push_back(demo.startUp.rssMb);
     figures.loadsGl = figures.loadsGl || loadsGl(demo.process->pid());
     bench.close(demo);
+    RunningDemo bare = bench.start(Subject::bare);
+    bareCpu.push_back(bare.startUp.cpuMs);
+    bareRss.push_back(bare.startUp.rssMb);
+    bench.close(bare);
   }
   figures.startWallMs = median(wall);
   figures.startCpuMs = median(cpu);
   figures.rssMb = median(rss);
+  figures.bareStartCpuMs = median(bareCpu);
+  figures.bareRssMb = median(bareRss);
 
   RunningDemo demo = bench.start();
   ProcessBench::waitUntilQuiet(demo.process->pid());
@@ -351,11 +369,18 @@ WindowFigures measure(ProcessBench& bench) {
   return figures;
 }
 
+/// " (x1.12 of bare)": how `value` compares with the bare XCB window's.
+std::string ofBare(double value, double bare) {
+  return bare > 0 ? format(" (x%.2f of bare)", value / bare) : std::string();
+}
+
 void printMethod(const std::string& title, const std::string& program) {
   std::printf(
-      "\n%s: %s in its own Xvfb; start-up figures are the median of %d runs, the\n"
-      "window's pixels polled every %lld ms (plus one XGetImage round trip); CPU is utime+stime from\n"
-      "/proc/PID/stat, counted in %.0f ms ticks.\n\n",
+      "\n%s: %s in its own Xvfb; start-up figures are the median of %d runs, each in turn\n"
+      "with the bare XCB window that paints one line of text through Cairo and Pango (bench/window/\n"
+      "bare_xcb_text.cpp), the window's pixels polled every %lld ms (plus one XGetImage round trip); CPU to\n"
+      "the first frame is from /proc/PID/task/*/schedstat, later CPU utime+stime from /proc/PID/stat,\n"
+      "counted in %.0f ms ticks.\n\n",
       title.c_str(), program.c_str(), kStartRuns, static_cast<long long>(kFramePollInterval.count()),
       cpuTickMilliseconds());
 }
@@ -366,8 +391,13 @@ int run(const std::string& program) {
   printMethod("brisk-process-bench", program);
   printTable({
       {"wall time to first frame", format("%.1f ms", x11.startWallMs), "", true},
-      {"CPU time to first frame", format("%.0f ms", x11.startCpuMs), "< 40 ms", x11.startCpuMs < 40},
-      {"RSS after first frame", format("%.1f MB", x11.rssMb), "< 25 MB", x11.rssMb < 25},
+      {"CPU time to first frame",
+       format("%.1f ms", x11.startCpuMs) + ofBare(x11.startCpuMs, x11.bareStartCpuMs), "<= 1.2x bare",
+       x11.startCpuMs <= 1.2 * x11.bareStartCpuMs},
+      {"RSS after first frame", format("%.1f MB", x11.rssMb) + ofBare(x11.rssMb, x11.bareRssMb),
+       "<= 1.2x bare", x11.rssMb <= 1.2 * x11.bareRssMb},
+      {"bare XCB: CPU, RSS", format("%.1f ms", x11.bareStartCpuMs) + format(", %.1f MB", x11.bareRssMb), "",
+       true},
       {"CPU per press (1,000 presses)",
        x11.pressCpuUs < 0 ? "presses lost" : format("%.1f µs", x11.pressCpuUs), "< 200 µs",
        x11.pressCpuUs >= 0 && x11.pressCpuUs < 200},
@@ -398,16 +428,19 @@ int runWayland(const std::string& program) {
   std::printf(
       "Wayland is weston's X11 backend with the pixman renderer, nested in the same kind of Xvfb; its\n"
       "output is read as that window's pixels. X11 figures come from the same run.\n\n");
-  const double tick = cpuTickMilliseconds();
   const auto ratio = [](double value, double base) {
     return base > 0 ? format(" (x%.2f of X11)", value / base) : std::string();
   };
   printTable({
       {"CPU time to first frame",
-       format("%.0f ms", wayland.startCpuMs) + ratio(wayland.startCpuMs, x11.startCpuMs), "<= 1.2x X11",
-       wayland.startCpuMs <= x11.startCpuMs * 1.2 + tick},
-      {"RSS after first frame", format("%.1f MB", wayland.rssMb) + ratio(wayland.rssMb, x11.rssMb),
-       "<= 1.2x X11", wayland.rssMb <= x11.rssMb * 1.2},
+       format("%.1f ms", wayland.startCpuMs) + ofBare(wayland.startCpuMs, wayland.bareStartCpuMs),
+       "<= 1.2x bare", wayland.startCpuMs <= wayland.bareStartCpuMs * 1.2},
+      {"RSS after first frame", format("%.1f MB", wayland.rssMb) + ofBare(wayland.rssMb, wayland.bareRssMb),
+       "<= 1.2x bare", wayland.rssMb <= wayland.bareRssMb * 1.2},
+      {"bare XCB: CPU, RSS",
+       format("%.1f ms", wayland.bareStartCpuMs) + format(", %.1f MB", wayland.bareRssMb), "", true},
+      {"CPU, RSS of X11", format("%.1f ms", wayland.startCpuMs) + ratio(wayland.startCpuMs, x11.startCpuMs),
+       "", true},
       {"GL or EGL loaded", wayland.loadsGl ? "yes" : "no", "no", !wayland.loadsGl},
       {"wall time to first frame", format("%.1f ms", wayland.startWallMs), "", true},
       {"CPU while idle for 5 s", format("%.0f ms", wayland.idleCpuMs), "0 ms", wayland.idleCpuMs == 0},
@@ -456,7 +489,7 @@ PressFigures measurePresses(ProcessBench& bench, int width, int height, double r
   std::this_thread::sleep_for(1s);  // the tooltip shows and stays while the pointer rests there
   ProcessBench::waitUntilQuiet(pid);
   // Gone before the window: the server frees the counter with the window, and freeing it again is an error.
-  auto frames = std::make_unique<PresentedFrames>(display, demo.window);
+  auto frames = std::make_unique<testing::PresentedFrames>(display, demo.window);
 
   // The frames after a press's first one, while its ripple spreads: the first also rebuilds the button.
   std::vector<double> rippleFrames;

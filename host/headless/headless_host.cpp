@@ -49,17 +49,29 @@ void HeadlessHost::pump() {
                "Did you mean to use advance() with a timer delay?");
 }
 
+bool HeadlessHost::runUntil(const std::function<bool()>& done, Duration timeout) {
+  const TimePoint end = _now + timeout;
+  pump();
+  while (!done()) {
+    if (_now >= end) return false;
+    step(end);
+  }
+  return true;
+}
+
 void HeadlessHost::advance(Duration duration) {
   const TimePoint end = _now + duration;
   pump();
-  while (_now < end) {
-    TimePoint next = std::min(end, _now + kFrameInterval);
-    if (const auto deadline = _scheduler.nextTimerDeadline(); deadline && *deadline > _now) {
-      next = std::min(next, *deadline);
-    }
-    _now = next;
-    pump();
+  while (_now < end) step(end);
+}
+
+void HeadlessHost::step(TimePoint end) {
+  TimePoint next = std::min(end, _now + kFrameInterval);
+  if (const auto deadline = _scheduler.nextTimerDeadline(); deadline && *deadline > _now) {
+    next = std::min(next, *deadline);
   }
+  _now = next;
+  pump();
 }
 
 void HeadlessHost::dispatch(PointerPhase phase, Point position) {

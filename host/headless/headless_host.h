@@ -42,6 +42,11 @@ class HeadlessHost final : public Host {
   Scheduler& scheduler() override { return _scheduler; }
   /// Runs pump() and returns 0.
   int run() override;
+  /// Pumps, then moves the clock a frame interval at a time (as advance() does) until `done` returns true or
+  /// `timeout` has passed on the host's clock.
+  bool runUntil(const std::function<bool()>& done, Duration timeout) override;
+  /// A headless host never closes.
+  bool isOpen() const override { return true; }
 
   /// One turn of the loop: runs the posted tasks and the due timers, then draws a frame if one was
   /// requested. Returns whether a frame was drawn.
@@ -82,7 +87,7 @@ class HeadlessHost final : public Host {
   /// Changes the window's size (logical pixels) and device pixel ratio, then repaints everything.
   void resize(Size logicalSize, double devicePixelRatio);
   /// Frames drawn since the host was created.
-  int frameCount() const { return _frameCount; }
+  int frameCount() const override { return _frameCount; }
 
   /// Switches the view tree's semantics on if they are off, pumps, and returns the tree as of the last
   /// frame, as a screen reader would see it.
@@ -92,6 +97,8 @@ class HeadlessHost final : public Host {
 
  private:
   void dispatch(PointerPhase phase, Point position);
+  /// Moves the clock to the next frame or timer deadline before `end`, and pumps.
+  void step(TimePoint end);
 
   TimePoint _now = kStartTime;
   Scheduler _scheduler;

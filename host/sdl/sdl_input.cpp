@@ -51,9 +51,10 @@ std::optional<KeyEvent> keyEventFromSdl(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return std::nullopt;
   const auto key = keyCodeFromSdl(event.key.keysym.sym);
   if (!key) return std::nullopt;
-  // Holding Tab walks through the controls; holding Space must not press a button again and again.
-  if (event.key.repeat != 0 && *key != KeyCode::tab) return std::nullopt;
-  return KeyEvent{*key, event.type == SDL_KEYDOWN, (event.key.keysym.mod & KMOD_SHIFT) != 0};
+  return KeyEvent{.key = *key,
+                  .pressed = event.type == SDL_KEYDOWN,
+                  .shift = (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                  .repeat = event.key.repeat != 0};
 }
 
 }  // namespace brisk

@@ -2,21 +2,19 @@
 
 #include <SDL.h>
 #include <errno.h>
+#include <poll.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "core/assert.h"
+#include "host/desktop_brightness.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/video_driver.h"
-#include "host/sdl/window_title.h"
-#ifndef __APPLE__
-#include "host/sdl/x_errors.h"
-#endif
 
 namespace brisk {
 namespace {
@@ -50,9 +48,6 @@ SDL_Window* openWindow(Size logicalSize) {
   // driver has no window buffer of its own and always presents through the GPU, so the hint would only
   // leave it without one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The X server already sends the window every pointer event from a press to its release (its implicit
-  // grab); SDL's capture would only add two round trips to the server to every click.
-  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 #endif
   // A desktop application, unlike a game, must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -65,20 +60,12 @@ SDL_Window* openWindow(Size logicalSize) {
   return window;
 }
 
-int millisecondsUntil(TimePoint deadline, TimePoint now) {
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-  return static_cast<int>(std::clamp<long long>(wait, 0, std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 WindowHost::VideoSubsystem::VideoSubsystem() {
   BRISK_ASSERT(!gWindowHostExists, "Only one WindowHost may exist at a time. Destroy the first one.");
-#ifndef __APPLE__
-  ignoreWakeUpsToDestroyedWindows();
-  // Wayland has a host of its own; SDL_VIDEODRIVER in the environment still overrides this.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-#endif
+  // The host turns SIGINT and SIGTERM into an orderly end itself, SIGHUP included.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!environmentNamesADisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw NoDisplayError(programName());
   }
@@ -101,74 +88,51 @@ void WindowHost::WindowDeleter::operator()(SDL_Window* window) const {
 WindowHost::WindowHost(Size logicalSize)
     : _window(openWindow(logicalSize)),
       _scale(windowScale(_window.get())),
-      _tree(_scheduler, logicalSize, _scale.devicePixelRatio),
+      _tree(scheduler(), logicalSize, _scale.devicePixelRatio),
       _windowSurface(_window.get()),
-      _brightnessEvent(SDL_RegisterEvents(1)),
-      _wakeUpEvent(SDL_RegisterEvents(1)),
-#ifndef __APPLE__
-      _xWait(XEventWait::forWindow(_window.get())),
-#endif
-      _appearance(followDesktopBrightness(_brightnessEvent)) {
+      _wakeUpEvent(SDL_RegisterEvents(1)) {
+  if (_wakeUpEvent == static_cast<std::uint32_t>(-1))
+    throw std::runtime_error("SDL has no event left for waking the window's loop");
   gWindowHostExists = true;
-  if (_scale.pixelsPerUnit == 1.0 && _scale.devicePixelRatio != 1.0) {
-    SDL_SetWindowSize(_window.get(),
-                      static_cast<int>(std::lround(logicalSize.width * _scale.devicePixelRatio)),
-                      static_cast<int>(std::lround(logicalSize.height * _scale.devicePixelRatio)));
-  }
   _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
-  _tree.onTitleChanged = [this](const std::string& title) { setWindowTitle(_window.get(), title); };
-  setWindowTitle(_window.get(), _tree.title());
+  _tree.onTitleChanged = [this](const std::string& title) {
+    SDL_SetWindowTitle(_window.get(), title.c_str());
+  };
+  SDL_SetWindowTitle(_window.get(), _tree.title().c_str());
   ViewTree::setCurrent(&_tree);
-  if (_wakeUpEvent != static_cast<std::uint32_t>(-1)) {
-    _scheduler.setWakeUp([this] {
-      SDL_Event event{};
-      event.type = _wakeUpEvent;
-      pushEvent(event);
-    });
-#ifndef __APPLE__
-    _accessibility.emplace(_tree, _busThread);
+  // SDL_PushEvent may be called from any thread, and wakes SDL's wait (the Cocoa one too).
+  scheduler().setWakeUp([type = _wakeUpEvent] {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  });
+  wakeOnTerminationSignals();
+#ifdef __APPLE__
+  EffectiveAppearance([this](Brightness brightness) { setBrightness(_tree, brightness); });
 #endif
-  }
   SDL_ShowWindow(_window.get());
-  tellScreenReadersWhereTheWindowIs();
 }
 
 WindowHost::~WindowHost() {
-  _appearance.reset();
-#ifndef __APPLE__
-  _accessibility.reset();
-#endif
+  const char stop = 1;
+  [[maybe_unused]] const ssize_t written = write(_stopWatching[1], &stop, 1);
+  _signalWatcher.join();
+  ::close(_stopWatching[0]);
+  ::close(_stopWatching[1]);
+  scheduler().setWakeUp(nullptr);
   _tree.onTitleChanged = nullptr;
   gWindowHostExists = false;
 }
 
-std::unique_ptr<DesktopAppearance> WindowHost::followDesktopBrightness(std::uint32_t eventType) {
-  if (eventType == static_cast<std::uint32_t>(-1)) return nullptr;
-  // Called from the portal's thread; the event carries the scheme in its code.
-  return std::make_unique<DesktopAppearance>([this, eventType](Brightness brightness) {
-    SDL_Event event{};
-    event.type = eventType;
-    event.user.code = static_cast<Sint32>(brightness);
-    pushEvent(event);
+void WindowHost::wakeOnTerminationSignals() {
+  // SDL's wait watches no descriptor of ours: a thread waits for the signal and wakes it with an event.
+  if (pipe(_stopWatching) != 0) throw std::runtime_error("could not make a pipe for the signal watcher");
+  _signalWatcher = std::thread([this, signals = terminationSignalsFd(), stop = _stopWatching[0]] {
+    std::array<pollfd, 2> watched{{{signals, POLLIN, 0}, {stop, POLLIN, 0}}};
+    while (poll(watched.data(), watched.size(), -1) < 0 && errno == EINTR) {
+    }
+    if ((watched[0].revents & POLLIN) != 0) scheduler().postFromAnyThread([] {});
   });
-}
-
-void WindowHost::pushEvent(SDL_Event& event) {
-  // SDL_PushEvent may be called from any thread; it wakes SDL's own wait, not ours.
-  SDL_PushEvent(&event);
-#ifndef __APPLE__
-  if (_xWait) _xWait->wake();
-#endif
-}
-
-void WindowHost::tellScreenReadersWhereTheWindowIs() {
-#ifndef __APPLE__
-  if (!_accessibility) return;
-  int x = 0;
-  int y = 0;
-  SDL_GetWindowPosition(_window.get(), &x, &y);
-  _accessibility->setWindowGeometry({.screenX = x, .screenY = y, .scale = 1.0 / _scale.logicalPerUnit()});
-#endif
 }
 
 Size WindowHost::logicalWindowSize() const {
@@ -178,73 +142,25 @@ Size WindowHost::logicalWindowSize() const {
   return {width * _scale.logicalPerUnit(), height * _scale.logicalPerUnit()};
 }
 
-int WindowHost::run() {
-  loop(nullptr, std::nullopt);
-  return 0;
-}
-
-bool WindowHost::runUntil(const std::function<bool()>& done, Duration timeout) {
-  return loop(done, _scheduler.now() + timeout);
-}
-
-bool WindowHost::loop(const std::function<bool()>& done, std::optional<TimePoint> until) {
+void WindowHost::dispatchEvents() {
+  SDL_PumpEvents();
   SDL_Event event;
-  // Each pump asks the X server for news; after a wait that found nothing, there is none to ask for.
-  bool mayHaveEvents = true;
-  while (_open) {
-    if (mayHaveEvents) {
-      SDL_PumpEvents();
-      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
-    }
-    _scheduler.runPostedTasks();
-    _scheduler.runDueTimers();
-    if (_scheduler.frameRequested() && (!_lastFrame || _scheduler.now() >= *_lastFrame + kFrameInterval))
-      drawFrame();
-    if (done && done()) return true;
-    if (!_open || (until && _scheduler.now() >= *until)) return false;
-    mayHaveEvents = waitForEvents(nextWakeUp(until));
-  }
-  return false;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
-bool WindowHost::waitForEvents(std::optional<TimePoint> wakeUp) {
-  const int timeout = wakeUp ? millisecondsUntil(*wakeUp, _scheduler.now()) : -1;
-#ifndef __APPLE__
-  if (_xWait) return timeout == 0 || _xWait->wait(timeout);
-#endif
+void WindowHost::waitForEvents(std::optional<TimePoint> deadline) {
   SDL_Event event;
-  const bool got = timeout < 0
-                       ? SDL_WaitEvent(&event) != 0
-                       : (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) != 0;
-  if (got) handle(event);
-  return got;
+  if (SDL_WaitEventTimeout(&event, millisecondsUntil(deadline, scheduler().now())) != 0) handle(event);
 }
 
-std::optional<TimePoint> WindowHost::nextWakeUp(std::optional<TimePoint> until) const {
-  if (_scheduler.hasPostedTasks()) return _scheduler.now();
-  std::optional<TimePoint> wakeUp = until;
-  const auto consider = [&wakeUp](TimePoint deadline) {
-    wakeUp = wakeUp ? std::min(*wakeUp, deadline) : deadline;
-  };
-  if (const auto timer = _scheduler.nextTimerDeadline()) consider(*timer);
-  if (_scheduler.frameRequested()) consider(_lastFrame ? *_lastFrame + kFrameInterval : _scheduler.now());
-  return wakeUp;
-}
-
-void WindowHost::drawFrame() {
-  _lastFrame = _scheduler.now();
-  ++_frameCount;
-  const DamageRegion& damage = _tree.drawFrame(_windowSurface.surface());
-  _windowSurface.present(damage.rects(), _scale.devicePixelRatio);
+EventLoopHost::NextFrame WindowHost::drawFrame() {
+  _windowSurface.present(_tree.drawFrame(_windowSurface.surface()));
+  return NextFrame::afterInterval;
 }
 
 void WindowHost::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
-    _open = false;
-  } else if (event.type == _brightnessEvent) {
-    PlatformSettings settings = _tree.platformSettings();
-    settings.brightness = static_cast<Brightness>(event.user.code);
-    _tree.setPlatformSettings(std::move(settings));
+    close();
   } else if (const auto pointer = pointerEventFromSdl(event, _scale.logicalPerUnit())) {
     _tree.dispatchPointer(*pointer);
   } else if (const auto key = keyEventFromSdl(event)) {
@@ -257,16 +173,12 @@ void WindowHost::handle(const SDL_Event& event) {
 void WindowHost::handleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      _open = false;
+      close();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       _scale = windowScale(_window.get());
       _windowSurface.invalidate();
       _tree.resize(logicalWindowSize(), _scale.devicePixelRatio);
-      tellScreenReadersWhereTheWindowIs();
-      break;
-    case SDL_WINDOWEVENT_MOVED:
-      tellScreenReadersWhereTheWindowIs();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:

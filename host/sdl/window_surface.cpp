@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -19,42 +18,13 @@ bool paintableInPlace(const SDL_Surface& buffer) {
 
 }  // namespace
 
-WindowSurface::WindowSurface(SDL_Window* window)
-    : _window(window)
-#ifndef __APPLE__
-      ,
-      _presenter(XPresenter::forWindow(window))
-#endif
-{
-}
+WindowSurface::WindowSurface(SDL_Window* window) : _window(window) {}
 
 WindowSurface::~WindowSurface() {
   invalidate();
 }
 
 Surface& WindowSurface::surface() {
-#ifndef __APPLE__
-  if (_presenter) {
-    // Never paint pixels the server is still reading.
-    _presenter->waitUntilRead();
-    if (_surface) return *_surface;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(_window, &width, &height);
-    width = std::clamp(width, 1, Surface::kMaxSide);
-    height = std::clamp(height, 1, Surface::kMaxSide);
-    if (std::uint8_t* pixels = _presenter->pixels(width, height)) {
-      _surface = std::make_unique<Surface>(pixels, width, height, _presenter->stride());
-      return *_surface;
-    }
-    // No memory for the pixels: SDL's window buffer may still be had.
-    _presenter.reset();
-  }
-#endif
-  return sdlSurface();
-}
-
-Surface& WindowSurface::sdlSurface() {
   if (_surface) return *_surface;
   _windowBuffer = SDL_GetWindowSurface(_window);
   if (_windowBuffer == nullptr)
@@ -85,38 +55,16 @@ void WindowSurface::copyToWindow(const SDL_Rect* area) {
   SDL_BlitSurface(_ownBuffer, area, _windowBuffer, &target);
 }
 
-void WindowSurface::present(std::span<const Rect> areas, double devicePixelRatio) {
-  if (!_surface) return;
+void WindowSurface::present(std::span<const PixelRect> areas) {
+  if (!_surface || areas.empty()) return;
   _presented.clear();
-  for (const Rect& area : areas) {
-    const int left = std::max(0, static_cast<int>(std::floor(area.x * devicePixelRatio)));
-    const int top = std::max(0, static_cast<int>(std::floor(area.y * devicePixelRatio)));
-    const int right =
-        std::min(_surface->width(), static_cast<int>(std::ceil(area.right() * devicePixelRatio)));
-    const int bottom =
-        std::min(_surface->height(), static_cast<int>(std::ceil(area.bottom() * devicePixelRatio)));
-    if (right > left && bottom > top) _presented.push_back({left, top, right - left, bottom - top});
-  }
-  if (_presented.empty()) return;
-#ifndef __APPLE__
-  if (_presenter) {
-    _presenter->present(_presented.data(), static_cast<int>(_presented.size()));
-    return;
-  }
-#endif
+  for (const PixelRect& area : areas) _presented.push_back({area.x, area.y, area.width, area.height});
   for (const SDL_Rect& area : _presented) copyToWindow(&area);
   SDL_UpdateWindowSurfaceRects(_window, _presented.data(), static_cast<int>(_presented.size()));
 }
 
 void WindowSurface::presentAll() {
   if (!_surface) return;
-#ifndef __APPLE__
-  if (_presenter) {
-    const SDL_Rect all{0, 0, _surface->width(), _surface->height()};
-    _presenter->present(&all, 1);
-    return;
-  }
-#endif
   copyToWindow(nullptr);
   SDL_UpdateWindowSurface(_window);
 }

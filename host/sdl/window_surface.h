@@ -7,9 +7,6 @@
 
 #include "core/geometry.h"
 #include "paint/surface.h"
-#ifndef __APPLE__
-#include "host/sdl/x_presenter.h"
-#endif
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -17,10 +14,8 @@ struct SDL_Rect;
 
 namespace brisk {
 
-/// The pixels of a window with no GL context. On X11, frames are painted into pixels of our own (shared
-/// with the X server when it can) and put on screen by XPresenter, which waits for the server only while
-/// it still reads the last frame's pixels. Otherwise they are painted straight into SDL's window buffer
-/// when it is 32-bit (A|X)RGB8888, or into a buffer of ours that is then copied across.
+/// The pixels of a window with no GL context: frames are painted straight into SDL's window buffer when
+/// it is 32-bit (A|X)RGB8888, or into a buffer of ours that is then copied across.
 class WindowSurface {
  public:
   explicit WindowSurface(SDL_Window* window);
@@ -28,12 +23,11 @@ class WindowSurface {
   WindowSurface& operator=(const WindowSurface&) = delete;
   ~WindowSurface();
 
-  /// Where to paint the next frame, sized in device pixels like the window; returns once nothing reads its
-  /// pixels any more. Throws std::runtime_error when the window has no buffer.
+  /// Where to paint the next frame, sized in device pixels like the window. Throws std::runtime_error when
+  /// the window has no buffer.
   Surface& surface();
-  /// Puts `areas` (logical pixels, scaled by `devicePixelRatio`) of the painted frame on screen, each
-  /// rectangle on its own.
-  void present(std::span<const Rect> areas, double devicePixelRatio);
+  /// Puts `areas` (device pixels) of the painted frame on screen, each rectangle on its own.
+  void present(std::span<const PixelRect> areas);
   /// Puts everything painted so far on screen again, as after the window was uncovered.
   void presentAll();
   /// Forgets the buffer after the window changed size; the next surface() fetches the new one.
@@ -41,7 +35,6 @@ class WindowSurface {
 
  private:
   void copyToWindow(const SDL_Rect* area);
-  Surface& sdlSurface();
 
   SDL_Window* _window;
   SDL_Surface* _windowBuffer = nullptr;
@@ -50,9 +43,6 @@ class WindowSurface {
   SDL_Surface* _ownBuffer = nullptr;
   std::unique_ptr<Surface> _surface;
   std::vector<SDL_Rect> _presented;  // kept to spare an allocation per frame
-#ifndef __APPLE__
-  std::unique_ptr<XPresenter> _presenter;  // none when SDL's window buffer is used
-#endif
 };
 
 }  // namespace brisk

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <optional>
-
 #include "core/geometry.h"
 
 namespace brisk {
 
-/// The buffer pixels that `area` (logical pixels) touches at `devicePixelRatio`, rounded outwards so that
-/// partly covered pixels count, and clipped to `bounds`. nullopt when nothing is left.
-std::optional<PixelRect> bufferRect(const Rect& area, double devicePixelRatio, PixelSize bounds);
+/// The largest part of a window buffer of `wanted` device pixels, from its top left, that one shared-memory
+/// buffer carries (wl_shm takes sizes as int32) and a canvas paints (Surface::kMaxSide a side). A window
+/// larger than that shows this part painted.
+PixelSize shareableBufferSize(PixelSize wanted);
 
 }  // namespace brisk

@@ -30,14 +30,16 @@ std::optional<BufferRing::Frame> BufferRing::beginFrame(PixelSize size) {
 
   Slot& slot = _slots[*chosen];
   Frame frame{.slot = *chosen};
+  const bool newestMatches = _newest && *_newest != *chosen && _slots[*_newest].size == size;
   if (!slot.exists || slot.size != size) {
     frame.allocate = true;
-    slot.exists = true;
-    slot.size = size;
-    slot.stale = {PixelRect{0, 0, size.width, size.height}};
-  }
-  if (!slot.stale.empty()) {
-    const bool newestMatches = _newest && *_newest != *chosen && _slots[*_newest].size == size;
+    if (newestMatches) {
+      frame.copyFrom = _newest;
+      frame.copy = {PixelRect{0, 0, size.width, size.height}};
+    } else {
+      frame.repaintAll = true;
+    }
+  } else if (!slot.stale.empty()) {
     if (newestMatches) {
       frame.copyFrom = _newest;
       frame.copy = std::move(slot.stale);
@@ -47,6 +49,10 @@ std::optional<BufferRing::Frame> BufferRing::beginFrame(PixelSize size) {
     slot.stale.clear();
   }
   return frame;
+}
+
+void BufferRing::allocated(int slot, PixelSize size) {
+  _slots[slot] = {.exists = true, .size = size};
 }
 
 void BufferRing::presented(int slot, std::span<const PixelRect> damage) {

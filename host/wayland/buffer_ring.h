@@ -16,7 +16,8 @@ namespace brisk {
 /// exist; a frame that finds all of them held waits for a release.
 ///
 ///   if (auto frame = ring.beginFrame(size)) {
-///     // (re)create slot frame->slot if frame->allocate, copy frame->copy from frame->copyFrom, paint
+///     if (frame->allocate) { /* (re)create slot frame->slot */ ring.allocated(frame->slot, size); }
+///     // copy frame->copy from frame->copyFrom, paint
 ///     ring.presented(frame->slot, damage);
 ///   }
 ///   ... on wl_buffer.release: ring.released(slot);
@@ -27,7 +28,8 @@ class BufferRing {
   /// What the caller does before painting a frame into `slot`.
   struct Frame {
     int slot = 0;
-    /// The slot holds no buffer of the requested size yet: make one (its pixels are undefined).
+    /// The slot holds no buffer of the requested size yet: make one (its pixels are undefined), and say
+    /// so with allocated() once it exists.
     bool allocate = false;
     /// Copy these areas of buffer `copyFrom` into the slot before painting.
     std::optional<int> copyFrom;
@@ -39,6 +41,9 @@ class BufferRing {
   /// Picks a buffer of `size` that the compositor does not hold, preferring one that already exists.
   /// nullopt while every buffer is held.
   std::optional<Frame> beginFrame(PixelSize size);
+  /// A buffer of `size` now exists in `slot`, as beginFrame() asked. A slot whose buffer could not be made
+  /// stays as it was.
+  void allocated(int slot, PixelSize size);
   /// The frame painted `damage` into `slot` and committed it: the compositor holds it now.
   void presented(int slot, std::span<const PixelRect> damage);
   /// The compositor let go of `slot`'s buffer.

@@ -20,9 +20,10 @@ void KeyRepeat::setRate(std::int32_t rate, std::int32_t delay) {
 
 void KeyRepeat::pressed(std::uint32_t key, const KeyEvent& event, bool repeatable) {
   stop();
-  if (!repeatable || _rate == 0 || event.key != KeyCode::tab) return;
+  if (!repeatable || _rate == 0) return;
   _key = key;
   _event = event;
+  _event.repeat = true;
   schedule(_delay);
 }
 

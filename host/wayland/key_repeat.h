@@ -11,8 +11,8 @@
 namespace brisk {
 
 /// Repeats a held key at the rate the compositor gives (Wayland leaves repeating to the client), on the
-/// scheduler's timers, so that an idle keyboard costs no wake-ups. Only Tab repeats: holding it walks
-/// through the controls, while holding Space or Enter must not press a button again and again.
+/// scheduler's timers, so that an idle keyboard costs no wake-ups. Each repeated press carries
+/// KeyEvent::repeat; the view tree decides which keys act on it.
 class KeyRepeat {
  public:
   /// `deliver` gets each repeated press.
@@ -23,8 +23,8 @@ class KeyRepeat {
 
   /// wl_keyboard.repeat_info: `rate` presses per second (0 turns repeating off) after `delay` ms.
   void setRate(std::int32_t rate, std::int32_t delay);
-  /// Key `key` went down with `event`; starts repeating it when `repeatable` (the keymap's say) and it is
-  /// Tab. Any other key going down stops the repeat, as on other desktops.
+  /// Key `key` went down with `event`; starts repeating it when `repeatable` (the keymap's say). Any other
+  /// key going down stops the repeat, as on other desktops.
   void pressed(std::uint32_t key, const KeyEvent& event, bool repeatable);
   /// Key `key` went up: stops repeating it.
   void released(std::uint32_t key);

@@ -5,10 +5,8 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -29,14 +27,12 @@ std::string sizeText(PixelSize size) {
 }  // namespace
 
 ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onRelease)
-    : _size(size), _stride(size.width * kBytesPerPixel), _onRelease(std::move(onRelease)) {
-  // wl_shm takes sizes as int32.
-  const auto bytes = static_cast<long long>(_stride) * size.height;
-  if (size.isEmpty() || size.width > std::numeric_limits<std::int32_t>::max() / kBytesPerPixel ||
-      bytes > std::numeric_limits<std::int32_t>::max()) {
+    : _size(size), _onRelease(std::move(onRelease)) {
+  if (size.isEmpty() || shareableBufferSize(size) != size) {
     throw std::runtime_error("a window buffer of " + sizeText(size) + " pixels is too large to share");
   }
-  _bytes = static_cast<std::size_t>(bytes);
+  _stride = size.width * kBytesPerPixel;
+  _bytes = static_cast<std::size_t>(_stride) * static_cast<std::size_t>(size.height);
 
   const int fd = memfd_create("brisk-window-buffer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) throwSystemError("memfd_create", size);
@@ -60,9 +56,7 @@ ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onReleas
   close(fd);
   static constexpr wl_buffer_listener kListener{handleRelease};
   wl_buffer_add_listener(_buffer, &kListener, this);
-  // Beyond what a canvas can paint, the top left part is painted and the rest stays blank.
-  _surface = std::make_unique<Surface>(_pixels, std::min(size.width, Surface::kMaxSide),
-                                       std::min(size.height, Surface::kMaxSide), _stride);
+  _surface = std::make_unique<Surface>(_pixels, size.width, size.height, _stride);
 }
 
 ShmBuffer::~ShmBuffer() {

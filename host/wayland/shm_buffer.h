@@ -16,8 +16,8 @@ namespace brisk {
 /// 32-bit XRGB, the layout the painting layer's ARGB words have in memory, so no copy is needed.
 class ShmBuffer {
  public:
-  /// Makes a buffer of `size` device pixels. `onRelease` runs when the compositor lets go of it.
-  /// Throws std::runtime_error when the memory cannot be had.
+  /// Makes a buffer of `size` device pixels, at most shareableBufferSize(). `onRelease` runs when the
+  /// compositor lets go of it. Throws std::runtime_error when the memory cannot be had.
   ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onRelease);
   ShmBuffer(const ShmBuffer&) = delete;
   ShmBuffer& operator=(const ShmBuffer&) = delete;
@@ -33,8 +33,8 @@ class ShmBuffer {
   static void handleRelease(void* data, wl_buffer* buffer);
 
   PixelSize _size;
-  int _stride;
-  std::size_t _bytes;
+  int _stride = 0;
+  std::size_t _bytes = 0;
   std::uint8_t* _pixels = nullptr;
   wl_buffer* _buffer = nullptr;
   std::unique_ptr<Surface> _surface;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "host/wayland/keymap_file.h"
 #include "host/wayland/wayland_connection.h"
 
 namespace brisk {
@@ -19,6 +20,7 @@ struct PointerEvents {
     self._pointerInside = surface == self._window;
     if (!self._pointerInside) return;
     self._buttonHeld = false;
+    self._enterSerial = serial;
     self._cursor->show(serial, self._handlers.cursorScale());
     self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
     self.deliverPointer(PointerPhase::move);
@@ -63,7 +65,7 @@ struct KeyboardEvents {
       close(fd);
       return;
     }
-    const auto error = self._xkb.setKeymap(fd, size);
+    const auto error = setKeymapFromFile(self._xkb, fd, size);
     if (error && !self._keymapReported) {
       std::fprintf(stderr, "brisk: the keyboard will not work: %s\n", error->c_str());
       self._keymapReported = true;
@@ -83,9 +85,11 @@ struct KeyboardEvents {
     WaylandSeat& self = seat(data);
     if (!self._keyboardFocused) return;
     const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    const auto event = self._xkb.keyEvent(key, pressed);
+    // Wayland key codes are Linux input codes; X keyboard codes, which the keymap speaks, start 8 higher.
+    const std::uint32_t keycode = key + 8;
+    const auto event = self._xkb.keyEvent(keycode, pressed);
     if (pressed && event) {
-      self._repeat.pressed(key, *event, self._xkb.repeats(key));
+      self._repeat.pressed(key, *event, self._xkb.repeats(keycode));
     } else {
       self._repeat.released(key);
     }
@@ -118,6 +122,10 @@ WaylandSeat::~WaylandSeat() {
   _handlers.keyboardFocus = nullptr;
   releasePointer(false);
   releaseKeyboard();
+}
+
+void WaylandSeat::scaleChanged() {
+  if (_pointerInside && _cursor) _cursor->show(_enterSerial, _handlers.cursorScale());
 }
 
 void WaylandSeat::updateDevices() {

@@ -7,7 +7,7 @@
 #include "core/scheduler.h"
 #include "host/wayland/key_repeat.h"
 #include "host/wayland/pointer_cursor.h"
-#include "host/wayland/xkb_keyboard.h"
+#include "host/xkb/xkb_keyboard.h"
 #include "render/input.h"
 
 struct wl_keyboard;
@@ -37,6 +37,10 @@ class WaylandSeat {
   WaylandSeat& operator=(const WaylandSeat&) = delete;
   ~WaylandSeat();
 
+  /// The window's scale changed: the arrow over it is drawn again at the new one. (A compositor may say
+  /// the pointer entered before it says which output the window is on.)
+  void scaleChanged();
+
  private:
   friend struct PointerEvents;
   friend struct KeyboardEvents;
@@ -54,6 +58,7 @@ class WaylandSeat {
   wl_pointer* _pointer = nullptr;
   std::unique_ptr<PointerCursor> _cursor;
   bool _pointerInside = false;
+  std::uint32_t _enterSerial = 0;  // of the pointer's last entry, which setting a cursor names
   bool _buttonHeld = false;
   Point _pointerPosition;
   wl_keyboard* _keyboard = nullptr;

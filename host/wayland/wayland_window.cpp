@@ -82,49 +82,72 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Han
       _options(std::move(options)),
       _handlers(std::move(handlers)),
       _scales(connection.fractionalScale() != nullptr && connection.viewporter() != nullptr),
+      _size(_options.size),
       _floatingSize(_options.size) {
   gWindow = this;
   connection.onOutputsChanged = [this] { outputsChanged(); };
-  outputsChanged();
+  try {
+    _surface = wl_compositor_create_surface(connection.compositor());
+    wl_surface_add_listener(_surface, &WindowEvents::kSurfaceListener, this);
+    if (connection.fractionalScale() != nullptr && connection.viewporter() != nullptr) {
+      _viewport = wp_viewporter_get_viewport(connection.viewporter(), _surface);
+      _fractionalScale =
+          wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractionalScale(), _surface);
+      wp_fractional_scale_v1_add_listener(_fractionalScale, &WindowEvents::kFractionalListener, this);
+    }
 
-  _surface = wl_compositor_create_surface(connection.compositor());
-  wl_surface_add_listener(_surface, &WindowEvents::kSurfaceListener, this);
-  if (connection.fractionalScale() != nullptr && connection.viewporter() != nullptr) {
-    _viewport = wp_viewporter_get_viewport(connection.viewporter(), _surface);
-    _fractionalScale =
-        wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractionalScale(), _surface);
-    wp_fractional_scale_v1_add_listener(_fractionalScale, &WindowEvents::kFractionalListener, this);
+    _decor = libdecor_new(connection.display(), &WindowEvents::decorInterface);
+    if (_decor == nullptr) throw WaylandError("could not start libdecor for the window's decorations");
+    _frame = libdecor_decorate(_decor, _surface, &WindowEvents::frameInterface, this);
+    if (_frame == nullptr) throw WaylandError(_failure.value_or("could not make the window a toplevel"));
+    libdecor_frame_set_app_id(_frame, _options.applicationId.c_str());
+    libdecor_frame_set_min_content_size(_frame, _options.minimumSize.width, _options.minimumSize.height);
+    // The decoration plug-in learns the compositor's globals from answers still to come; until they have
+    // come, it cannot even be taken down again.
+    if (wl_display_roundtrip(connection.display()) < 0) connection.throwConnectionError();
+    if (_failure) throw WaylandError(*_failure);
+    outputsChanged();
+  } catch (...) {
+    release();
+    throw;
   }
-
-  _decor = libdecor_new(connection.display(), &WindowEvents::decorInterface);
-  if (_decor == nullptr) throw WaylandError("could not start libdecor for the window's decorations");
-  _frame = libdecor_decorate(_decor, _surface, &WindowEvents::frameInterface, this);
-  if (_frame == nullptr) throw WaylandError(_failure.value_or("could not make the window a toplevel"));
-  libdecor_frame_set_app_id(_frame, _options.applicationId.c_str());
-  libdecor_frame_set_title(_frame, _options.title.c_str());
-  libdecor_frame_set_min_content_size(_frame, _options.minimumSize.width, _options.minimumSize.height);
-  libdecor_frame_map(_frame);
-
-  while (!_configured && !_failure) {
-    if (wl_display_dispatch(connection.display()) < 0) connection.throwConnectionError();
-  }
-  if (_failure) throw WaylandError(*_failure);
 }
 
 WaylandWindow::~WaylandWindow() {
+  release();
+}
+
+void WaylandWindow::release() {
   _connection.onOutputsChanged = nullptr;
   if (_frameCallback != nullptr) wl_callback_destroy(_frameCallback);
+  _frameCallback = nullptr;
   if (_frame != nullptr) libdecor_frame_unref(_frame);
+  _frame = nullptr;
   if (_fractionalScale != nullptr) wp_fractional_scale_v1_destroy(_fractionalScale);
+  _fractionalScale = nullptr;
   if (_viewport != nullptr) wp_viewport_destroy(_viewport);
-  wl_surface_destroy(_surface);
+  _viewport = nullptr;
+  if (_surface != nullptr) wl_surface_destroy(_surface);
+  _surface = nullptr;
   if (_decor != nullptr) libdecor_unref(_decor);
-  gWindow = nullptr;
+  _decor = nullptr;
+  if (gWindow == this) gWindow = nullptr;
+}
+
+void WaylandWindow::map(const std::string& title) {
+  // Set before the first commit, so that the window never shows untitled.
+  libdecor_frame_set_title(_frame, title.c_str());
+  libdecor_frame_map(_frame);
+  _mapped = true;
 }
 
 void WaylandWindow::setTitle(const std::string& title) {
-  _options.title = title;
   libdecor_frame_set_title(_frame, title.c_str());
+}
+
+void WaylandWindow::dispatchDecorations() {
+  // Handles what the connection has read, and gives a decoration plug-in's own event sources their turn.
+  if (libdecor_dispatch(_decor, 0) < 0) _connection.throwConnectionError();
 }
 
 void WaylandWindow::configure(libdecor_frame* frame, libdecor_configuration* configuration) {

@@ -25,8 +25,9 @@ class WaylandConnection;
 
 /// A toplevel window: an xdg-shell toplevel made and decorated through libdecor, which takes the
 /// compositor's own decorations (xdg-decoration) where offered and draws its own otherwise, so that the
-/// window can be moved, resized and closed everywhere. It follows the compositor's configure events and
-/// its scale, and paces frames with frame callbacks.
+/// window can be moved, resized and closed everywhere. It shows once map() is called, with the title it
+/// has then, follows the compositor's configure events and its scale, and paces frames with frame
+/// callbacks.
 class WaylandWindow {
  public:
   struct Options {
@@ -36,7 +37,6 @@ class WaylandWindow {
     PixelSize minimumSize{320, 240};
     /// The application's reverse-DNS id, which desktops match to its launcher entry.
     std::string applicationId;
-    std::string title;
   };
 
   struct Handlers {
@@ -48,8 +48,8 @@ class WaylandWindow {
     std::function<void()> closeRequested;
   };
 
-  /// Creates the window and waits until the compositor has configured it. Throws WaylandError when the
-  /// compositor cannot show it.
+  /// Creates the window, not shown yet. Throws WaylandError when the compositor cannot host it; nothing of
+  /// it is left then.
   WaylandWindow(WaylandConnection& connection, Options options, Handlers handlers);
   WaylandWindow(const WaylandWindow&) = delete;
   WaylandWindow& operator=(const WaylandWindow&) = delete;
@@ -62,7 +62,14 @@ class WaylandWindow {
   bool maximized() const { return _maximized; }
   bool fullscreen() const { return _fullscreen; }
 
+  /// Shows the window titled `title`: the compositor answers with its first configure event.
+  void map(const std::string& title);
+  bool mapped() const { return _mapped; }
+  /// Whether the compositor has configured the window, so that frames can be shown.
+  bool configured() const { return _configured; }
   void setTitle(const std::string& title);
+  /// Serves libdecor: its own events and those of its decoration plug-in. Call once per turn of the loop.
+  void dispatchDecorations();
 
   /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
   /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.
@@ -79,6 +86,7 @@ class WaylandWindow {
  private:
   friend struct WindowEvents;
 
+  void release();
   void configure(libdecor_frame* frame, libdecor_configuration* configuration);
   void outputsChanged();
   void applyGeometry(SurfaceScale scale, PixelSize logicalSize);
@@ -96,6 +104,7 @@ class WaylandWindow {
   ScaleTracker _scales;
   PixelSize _size;
   PixelSize _floatingSize;
+  bool _mapped = false;
   bool _configured = false;
   bool _maximized = false;
   bool _fullscreen = false;

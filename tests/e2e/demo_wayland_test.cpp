@@ -3,12 +3,14 @@
 // window. The session also has an X display, as desktop sessions do, and the program must not use it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "paint/surface.h"
@@ -18,6 +20,7 @@
 #include "testing/desktop_test.h"
 #include "testing/golden.h"
 #include "testing/nested_weston.h"
+#include "testing/process_maps.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
 
@@ -215,13 +218,51 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
 
+TEST_F(DemoOnWaylandTest, a_termination_signal_ends_the_process_with_status_zero) {
+  startWeston({});
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    launch();
+    kill(demo->pid(), signal);
+    EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
+    EXPECT_EQ(demo->standardError(), "");
+    // Until weston repaints without it, its output still shows the window that went.
+    ASSERT_TRUE(waitUntil([&] { return shot({0, 0, 1, 1})->at(0, 0) != testing::kDemoAppBarColor; }, 10s));
+  }
+}
+
+TEST_F(DemoOnWaylandTest, maps_no_sdl_library) {
+  startWeston({});
+  launch();
+  EXPECT_TRUE(testing::mapsFile(demo->pid(), "/libwayland-client")) << "the maps were read";
+  EXPECT_FALSE(testing::mapsFile(demo->pid(), "/libSDL2"));
+}
+
+// The protocol as the program speaks it (WAYLAND_DEBUG): the toplevel has its title before the surface's
+// first commit, so that the compositor never shows it untitled.
+TEST_F(DemoOnWaylandTest, the_window_is_titled_before_its_first_commit) {
+  startWeston({});
+  std::vector<EnvironmentChange> environment = session();
+  environment.push_back({"WAYLAND_DEBUG", "client"});
+  demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
+  const std::string title = "set_title(\"Brisk Demo\")";
+  ASSERT_TRUE(
+      waitUntil([&] { return demo->standardError().find(".commit()") != std::string::npos; }, kStartTimeout))
+      << demo->standardError();
+  ASSERT_TRUE(
+      waitUntil([&] { return demo->standardError().find(title) != std::string::npos; }, kStartTimeout));
+  const std::string& log = demo->standardError();
+  EXPECT_LT(log.find(title), log.find(".commit()")) << log;
+}
+
 TEST_F(DemoOnWaylandTest, a_compositor_that_goes_away_ends_it_with_one_line_and_status_one) {
   startWeston({});
   launch();
   weston->stop();
   ASSERT_EQ(demo->waitForExit(20s), 1);
   const std::string& error = demo->standardError();
-  EXPECT_TRUE(error.starts_with("lost the connection to the Wayland compositor (brisk-test)")) << error;
+  EXPECT_TRUE(error.starts_with("brisk: lost the connection to the Wayland compositor (brisk-test)"))
+      << error;
   EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
 }
 
@@ -233,7 +274,8 @@ TEST_F(DemoOnWaylandTest, with_no_compositor_at_its_name_and_no_x_display_it_say
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
   ASSERT_EQ(demo->waitForExit(20s), 1);
   const std::string& error = demo->standardError();
-  EXPECT_TRUE(error.starts_with("no display available (no Wayland compositor answers at brisk-nobody-here;"))
+  EXPECT_TRUE(
+      error.starts_with("brisk: no display available (no Wayland compositor answers at brisk-nobody-here;"))
       << error;
   EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
   EXPECT_EQ(demo->standardOutput(), "");

@@ -5,6 +5,7 @@
 #include "testing/demo_window.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,14 +18,17 @@
 #include "testing/counter_app.h"
 #include "testing/desktop_test.h"
 #include "testing/golden.h"
+#include "testing/process_maps.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
+#include "testing/xsettings_daemon.h"
 
 namespace brisk {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::ChildProcess;
+using testing::commandOutput;
 using testing::EnvironmentChange;
 using testing::kDemoAppBarColor;
 using testing::kDemoTitle;
@@ -138,6 +142,65 @@ TEST_F(DemoEndToEndTest, closing_the_window_ends_the_process_with_status_zero) {
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
 }
 
+// A session's end (SIGHUP), Ctrl+C (SIGINT) and a polite kill (SIGTERM) end it as its close button does.
+TEST_F(DemoEndToEndTest, a_termination_signal_ends_the_process_with_status_zero) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    launch(desktop());
+    kill(demo->pid(), signal);
+    EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
+    EXPECT_EQ(demo->standardError(), "");
+    TearDown();
+  }
+}
+
+// SDL is the Mac's; the X11 window is the program's own.
+TEST_F(DemoEndToEndTest, maps_no_sdl_library) {
+  launch(desktop());
+  EXPECT_TRUE(testing::mapsFile(demo->pid(), "/libxcb.so")) << "the maps were read";
+  EXPECT_FALSE(testing::mapsFile(demo->pid(), "/libSDL2"));
+}
+
+TEST_F(DemoEndToEndTest, a_window_destroyed_by_another_program_ends_it_with_one_line_and_status_one) {
+  const unsigned long window = launch(desktop());
+  x().destroyWindow(window);
+  ASSERT_EQ(demo->waitForExit(20s), 1);
+  const std::string& error = demo->standardError();
+  EXPECT_TRUE(error.starts_with("brisk: another program destroyed the window")) << error;
+  EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
+}
+
+TEST_F(DemoEndToEndTest, a_live_change_of_xft_dpi_through_xrdb_draws_it_twice_as_large_at_the_same_layout) {
+  const unsigned long window = launch(desktop());
+  commandOutput("echo 'Xft.dpi: 192' | DISPLAY=" + display() + " xrdb -nocpp -merge -");
+  // The app bar, 64 logical pixels tall, reaches down to device row 127 at pixel ratio 2.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto area = x().windowArea(window);
+        const auto bar = x().capture(window, {10, 120, 1, 1});
+        return area && area->width == 1600 && area->height == 1200 && bar &&
+               bar->at(10, 120) == kDemoAppBarColor;
+      },
+      kSettleTimeout))
+      << "stderr: " << demo->standardError();
+  commandOutput("DISPLAY=" + display() + " xprop -root -remove RESOURCE_MANAGER");
+}
+
+TEST_F(DemoEndToEndTest, a_live_change_of_the_xsettings_managers_xft_dpi_draws_it_twice_as_large) {
+  testing::XSettingsDaemon manager(display(), "Xft/DPI 98304");
+  const unsigned long window = launch(desktop());
+  ASSERT_EQ(x().windowArea(window)->width, 800);
+  manager.set("Xft/DPI 196608");
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto area = x().windowArea(window);
+        const auto bar = x().capture(window, {10, 120, 1, 1});
+        return area && area->width == 1600 && bar && bar->at(10, 120) == kDemoAppBarColor;
+      },
+      kSettleTimeout))
+      << "stderr: " << demo->standardError();
+}
+
 TEST_F(DemoEndToEndTest, without_a_home_it_names_the_preferences_plugin_once_and_still_counts) {
   std::vector<EnvironmentChange> environment = desktop();
   environment.push_back({"HOME", std::nullopt});
@@ -186,9 +249,29 @@ TEST_F(DemoEndToEndTest, without_a_display_it_says_so_in_one_line_and_exits_with
 
   ASSERT_EQ(demo->waitForExit(20s), 1);
   const std::string& error = demo->standardError();
-  EXPECT_TRUE(error.starts_with("no display available")) << error;
+  EXPECT_TRUE(error.starts_with("brisk: no display available")) << error;
   EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
   EXPECT_EQ(demo->standardOutput(), "");
+}
+
+// A server of its own, which the test takes away under the program.
+TEST(DemoWithoutItsServer, a_server_that_goes_away_ends_it_within_a_second_with_one_line_and_status_one) {
+  auto server = std::make_unique<testing::XvfbServer>();
+  const testing::SessionBus bus;
+  const std::string display = server->display();
+  testing::ChildProcess demo(BRISK_DEMO_PROGRAM, {{"LC_ALL", "C.UTF-8"},
+                                                  {"DISPLAY", display},
+                                                  {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                                  {"WAYLAND_DISPLAY", std::nullopt},
+                                                  {"HOME", ::testing::TempDir()}});
+  {
+    // Closed before the server goes, which Xlib would not survive.
+    testing::XConnection x(display);
+    ASSERT_TRUE(testing::waitUntil([&] { return x.findWindow(testing::kDemoTitle).has_value(); }, 30s));
+  }
+  server.reset();
+  ASSERT_EQ(demo.waitForExit(1s), 1) << "stderr: " << demo.standardError();
+  EXPECT_EQ(demo.standardError(), "brisk: lost the connection to the X server (" + display + ")\n");
 }
 
 }  // namespace

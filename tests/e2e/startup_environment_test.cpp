@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,7 +126,7 @@ class SilentBus {
 /// What a case expects of the program.
 enum class Outcome {
   opensWindow,           // the window shows, and closing it ends the program with status 0
-  saysNoDisplayAndEnds,  // one line "no display available …" on stderr, status 1
+  saysNoDisplayAndEnds,  // one line "brisk: no display available …" on stderr, status 1
 };
 
 struct StartupCase {
@@ -160,12 +161,8 @@ const StartupCase kCases[] = {
      .environment = {{"DISPLAY", kDeadDisplay}},
      .outcome = Outcome::saysNoDisplayAndEnds},
     {.name = "AnEmptyDisplay", .environment = {{"DISPLAY", ""}}, .outcome = Outcome::saysNoDisplayAndEnds},
-    {.name = "SdlToldToDrawOffscreen",
-     .environment = {{"SDL_VIDEODRIVER", "offscreen"}},
-     .outcome = Outcome::saysNoDisplayAndEnds},
-    {.name = "SdlToldToUseItsDummyDriver",
-     .environment = {{"SDL_VIDEODRIVER", "dummy"}},
-     .outcome = Outcome::saysNoDisplayAndEnds},
+    // The Linux program draws through no library that reads it.
+    {.name = "AVariableThatWouldSendSdlOffscreen", .environment = {{"SDL_VIDEODRIVER", "offscreen"}}},
     {.name = "NoDisplayAndNoBus",
      .environment = {{"DISPLAY", kDeadDisplay},
                      {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
@@ -302,7 +299,7 @@ TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
   if (c.outcome == Outcome::saysNoDisplayAndEnds) {
     EXPECT_EQ(demo->waitForExit(kBound), 1) << "stderr: " << demo->standardError();
     const std::string& error = demo->standardError();
-    EXPECT_TRUE(error.starts_with("no display available (")) << error;
+    EXPECT_TRUE(error.starts_with("brisk: no display available (")) << error;
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
   } else {
     std::optional<unsigned long> window;
@@ -359,6 +356,10 @@ TEST_P(StartupEnvironmentTest, ends_as_expected_and_leaves_nothing_running) {
       EXPECT_EQ(demo->standardError().find(c.stderrLacks), std::string::npos) << demo->standardError();
     }
   }
+
+  // Whatever it says, it says as itself.
+  std::istringstream lines(demo->standardError());
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("brisk: ")) << line;
 
   const std::vector<pid_t> left = processesTagged(tag);
   for (const pid_t pid : left) {

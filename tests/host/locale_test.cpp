@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "host/sdl/display_scale.h"
+#include "core/decimal_number.h"
+#include "host/pixel_ratio.h"
 
 namespace brisk {
 namespace {
@@ -106,8 +107,8 @@ TEST_F(AdoptUserLocale, a_german_locale_leaves_the_numbers_the_host_reads_alone)
   const auto [locale, error] = adopt(LC_NUMERIC);
   ASSERT_EQ(locale, "de_DE.UTF-8") << "scripts/setup generates de_DE.UTF-8";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  EXPECT_EQ(devicePixelRatioFromXftDpi("120.5"), 1.25);
-  EXPECT_EQ(devicePixelRatioFromXftDpi("120,5"), std::nullopt);
+  EXPECT_EQ(parseDecimal("120.5"), 120.5);
+  EXPECT_EQ(parseDecimal("120,5"), std::nullopt);
 }
 
 }  // namespace

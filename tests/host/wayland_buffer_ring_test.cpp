@@ -13,9 +13,16 @@ namespace {
 constexpr PixelSize kSize{8, 6};
 constexpr PixelRect kWhole{0, 0, 8, 6};
 
+/// Begins a frame as the host does: a buffer the ring asks for is made at once.
+std::optional<BufferRing::Frame> begin(BufferRing& ring, PixelSize size) {
+  auto frame = ring.beginFrame(size);
+  if (frame && frame->allocate) ring.allocated(frame->slot, size);
+  return frame;
+}
+
 TEST(BufferRing, the_first_frame_paints_everything_into_a_new_buffer) {
   BufferRing ring;
-  const auto frame = ring.beginFrame(kSize);
+  const auto frame = begin(ring, kSize);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 0);
   EXPECT_TRUE(frame->allocate);
@@ -23,19 +30,32 @@ TEST(BufferRing, the_first_frame_paints_everything_into_a_new_buffer) {
   EXPECT_FALSE(frame->copyFrom);
 }
 
+// A buffer that could not be made (no memory for it) must be asked for again, not taken for made.
+TEST(BufferRing, a_slot_whose_buffer_was_not_made_is_asked_for_again) {
+  BufferRing ring;
+  const auto failed = ring.beginFrame(kSize);
+  ASSERT_TRUE(failed && failed->allocate);
+  EXPECT_EQ(ring.count(), 0);
+  const auto retried = ring.beginFrame(kSize);
+  ASSERT_TRUE(retried);
+  EXPECT_EQ(retried->slot, failed->slot);
+  EXPECT_TRUE(retried->allocate);
+  EXPECT_TRUE(retried->repaintAll);
+}
+
 TEST(BufferRing, a_frame_never_paints_into_a_buffer_the_compositor_holds) {
   BufferRing ring;
   for (int slot = 0; slot < BufferRing::kMaxBuffers; ++slot) {
-    const auto frame = ring.beginFrame(kSize);
+    const auto frame = begin(ring, kSize);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->slot, slot) << "a held buffer was chosen, or a free one skipped";
     ring.presented(frame->slot, std::vector{kWhole});
   }
-  EXPECT_FALSE(ring.beginFrame(kSize)) << "every buffer is held: the frame must wait for a release";
+  EXPECT_FALSE(begin(ring, kSize)) << "every buffer is held: the frame must wait for a release";
   EXPECT_FALSE(ring.anyFree());
 
   ring.released(1);
-  const auto frame = ring.beginFrame(kSize);
+  const auto frame = begin(ring, kSize);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 1);
   EXPECT_FALSE(frame->allocate);
@@ -44,18 +64,18 @@ TEST(BufferRing, a_frame_never_paints_into_a_buffer_the_compositor_holds) {
 
 TEST(BufferRing, a_reused_buffer_catches_up_on_exactly_what_newer_frames_painted) {
   BufferRing ring;
-  ring.beginFrame(kSize);
+  begin(ring, kSize);
   ring.presented(0, std::vector{kWhole});
   ring.released(0);
   // The compositor let go at once: the same buffer again, with nothing to catch up on.
-  auto frame = ring.beginFrame(kSize);
+  auto frame = begin(ring, kSize);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 0);
   EXPECT_TRUE(frame->copy.empty());
   ring.presented(0, std::vector{PixelRect{1, 1, 2, 2}});
 
   // Held now: a second buffer is made and copies everything from the newest.
-  frame = ring.beginFrame(kSize);
+  frame = begin(ring, kSize);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 1);
   EXPECT_TRUE(frame->allocate);
@@ -64,7 +84,7 @@ TEST(BufferRing, a_reused_buffer_catches_up_on_exactly_what_newer_frames_painted
   ring.presented(1, std::vector{PixelRect{5, 0, 3, 1}, PixelRect{0, 5, 1, 1}});
   ring.released(0);
 
-  frame = ring.beginFrame(kSize);
+  frame = begin(ring, kSize);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 0);
   EXPECT_FALSE(frame->allocate);
@@ -74,18 +94,18 @@ TEST(BufferRing, a_reused_buffer_catches_up_on_exactly_what_newer_frames_painted
 
 TEST(BufferRing, after_a_resize_buffers_are_remade_and_the_first_frame_repaints_everything) {
   BufferRing ring;
-  ring.beginFrame(kSize);
+  begin(ring, kSize);
   ring.presented(0, std::vector{kWhole});
   ring.released(0);
 
   const PixelSize larger{10, 7};
-  auto frame = ring.beginFrame(larger);
+  auto frame = begin(ring, larger);
   ASSERT_TRUE(frame);
   EXPECT_TRUE(frame->allocate);
   EXPECT_TRUE(frame->repaintAll) << "no buffer of the new size holds anything to copy";
   ring.presented(frame->slot, std::vector{PixelRect{0, 0, 10, 7}});
 
-  frame = ring.beginFrame(larger);
+  frame = begin(ring, larger);
   ASSERT_TRUE(frame);
   EXPECT_TRUE(frame->allocate);
   EXPECT_FALSE(frame->repaintAll);
@@ -116,7 +136,7 @@ TEST(BufferRing, every_presented_buffer_shows_all_frames_so_far_in_a_random_run)
     for (int slot = 0; slot < BufferRing::kMaxBuffers; ++slot) {
       if (ring.held(slot) && between(0, 2) == 0) ring.released(slot);
     }
-    const auto frame = ring.beginFrame(kSize);
+    const auto frame = begin(ring, kSize);
     if (!frame) continue;
     ASSERT_FALSE(ring.held(frame->slot));
     Pixels& target = buffers[frame->slot];

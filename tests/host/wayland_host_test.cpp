@@ -165,7 +165,7 @@ TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused
   EXPECT_LE(host->frameCount() - frames, host->framesAskedFor() - asked + 1)
       << "a frame was drawn before the compositor asked for it";
   EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
-  EXPECT_LE(host->bufferCount(), BufferRing::kMaxBuffers);
+  EXPECT_LE(host->buffersMade(), BufferRing::kMaxBuffers) << "a buffer made for each frame, not reused";
 }
 
 TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_while_running) {
@@ -226,6 +226,21 @@ TEST_F(WaylandHostAtScaleTwoTest, draws_every_device_pixel_as_the_headless_host_
   EXPECT_EQ(host->devicePixelRatio(), 2.0);
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{400, 300}));
   EXPECT_EQ(differenceAfterSettling(*host, reference.surface()), 0);
+}
+
+// Here the window's first news, that its scale is not 1, fails its making.
+TEST_F(WaylandHostAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_pointing_at_it_or_behind) {
+  auto connection = WaylandConnection::connectToNamedDisplay();
+  ASSERT_TRUE(connection);
+  const auto failing = [] { throw WaylandError("the test's own failure"); };
+  EXPECT_THROW(
+      WaylandWindow(*connection, {}, {.configured = [] {}, .scaleChanged = failing, .closeRequested = [] {}}),
+      WaylandError);
+  EXPECT_FALSE(connection->onOutputsChanged) << "the connection would call into the window that was not made";
+  // Its surface and decorations are gone too: the sanitizer build's leak check ends the test otherwise.
+  WaylandWindow second(*connection, {},
+                       {.configured = [] {}, .scaleChanged = [] {}, .closeRequested = [] {}});
+  EXPECT_EQ(second.scale().devicePixelRatio(), 2.0);
 }
 
 }  // namespace

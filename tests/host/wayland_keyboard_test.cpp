@@ -9,7 +9,8 @@
 
 #include "core/scheduler.h"
 #include "host/wayland/key_repeat.h"
-#include "host/wayland/xkb_keyboard.h"
+#include "host/wayland/keymap_file.h"
+#include "host/xkb/xkb_keyboard.h"
 
 namespace brisk {
 namespace {
@@ -43,14 +44,14 @@ constexpr char kKeymap[] = R"(xkb_keymap {
 };
 )";
 
-// Linux input codes, as wl_keyboard.key sends them.
-constexpr std::uint32_t kEscape = 1;
-constexpr std::uint32_t kTab = 15;
-constexpr std::uint32_t kEnter = 28;
-constexpr std::uint32_t kA = 30;
-constexpr std::uint32_t kS = 31;
-constexpr std::uint32_t kSpace = 57;
-constexpr std::uint32_t kKeypadEnter = 96;
+// X keyboard codes: Linux input codes, as wl_keyboard.key sends them, + 8.
+constexpr std::uint32_t kEscape = 9;
+constexpr std::uint32_t kTab = 23;
+constexpr std::uint32_t kEnter = 36;
+constexpr std::uint32_t kA = 38;
+constexpr std::uint32_t kS = 39;
+constexpr std::uint32_t kSpace = 65;
+constexpr std::uint32_t kKeypadEnter = 104;
 constexpr std::uint32_t kShiftMask = 1;
 
 // The keymap in a sealed memory file, the way the compositor hands it over.
@@ -64,7 +65,7 @@ int keymapFile(const std::string& text) {
 TEST(XkbKeyboard, the_compositors_keymap_decides_which_keys_become_events) {
   XkbKeyboard keyboard;
   EXPECT_FALSE(keyboard.keyEvent(kTab, true)) << "no keymap yet";
-  ASSERT_EQ(keyboard.setKeymap(keymapFile(kKeymap), sizeof kKeymap), std::nullopt);
+  ASSERT_EQ(setKeymapFromFile(keyboard, keymapFile(kKeymap), sizeof kKeymap), std::nullopt);
 
   struct Case {
     std::uint32_t key;
@@ -99,7 +100,13 @@ TEST(XkbKeyboard, a_keymap_that_does_not_compile_is_reported_and_the_old_one_sta
   XkbKeyboard keyboard;
   ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
   EXPECT_TRUE(keyboard.setKeymapText("xkb_keymap { nonsense"));
-  EXPECT_TRUE(keyboard.setKeymap(-1, 100)) << "a file that cannot be mapped";
+  EXPECT_TRUE(setKeymapFromFile(keyboard, -1, 100)) << "a file that cannot be mapped";
+  // The compositor says the keymap is larger than the file it sends: the pages beyond its end would fault
+  // when read (SIGBUS) if the file were mapped at that size.
+  const auto error = setKeymapFromFile(keyboard, keymapFile(kKeymap), 1 << 20);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("keymap of 1048576 bytes in a file of"), std::string::npos) << *error;
+  EXPECT_TRUE(setKeymapFromFile(keyboard, keymapFile(kKeymap), 0)) << "an empty keymap";
   ASSERT_TRUE(keyboard.keyEvent(kTab, true));
   EXPECT_EQ(keyboard.keyEvent(kTab, true)->key, KeyCode::tab);
 }
@@ -130,6 +137,7 @@ TEST_F(KeyRepeatTest, held_tab_repeats_at_the_compositors_rate_after_its_delay_u
   advanceTo(600ms);
   ASSERT_EQ(repeated.size(), 1u);
   EXPECT_TRUE(repeated[0].shift) << "Shift+Tab repeats as Shift+Tab";
+  EXPECT_TRUE(repeated[0].repeat) << "the view tree decides what a repeat does";
   advanceTo(639ms);
   EXPECT_EQ(repeated.size(), 1u);
   advanceTo(640ms);
@@ -143,7 +151,7 @@ TEST_F(KeyRepeatTest, held_tab_repeats_at_the_compositors_rate_after_its_delay_u
   EXPECT_FALSE(scheduler.nextTimerDeadline()) << "a released key leaves no timer to wake the loop";
 }
 
-TEST_F(KeyRepeatTest, only_tab_repeats_and_only_while_nothing_else_stops_it) {
+TEST_F(KeyRepeatTest, a_held_key_repeats_only_while_nothing_stops_it) {
   struct Case {
     const char* what;
     std::uint32_t key;
@@ -154,8 +162,6 @@ TEST_F(KeyRepeatTest, only_tab_repeats_and_only_while_nothing_else_stops_it) {
   };
   const auto nothing = [](KeyRepeat&) {};
   for (const Case& c : {
-           Case{"Space would press the button again", kSpace, KeyCode::space, true, 25, nothing},
-           Case{"Enter likewise", kEnter, KeyCode::enter, true, 25, nothing},
            Case{"the keymap says no", kTab, KeyCode::tab, false, 25, nothing},
            Case{"the compositor turned repeat off", kTab, KeyCode::tab, true, 0, nothing},
            Case{"focus left the window", kTab, KeyCode::tab, true, 25, [](KeyRepeat& r) { r.stop(); }},

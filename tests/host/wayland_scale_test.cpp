@@ -33,31 +33,24 @@ TEST(SurfaceScale, gives_the_buffer_size_and_how_to_show_it_at_whole_and_fractio
   }
 }
 
-TEST(BufferRect, damage_covers_every_buffer_pixel_it_touches_and_no_more) {
+TEST(ShareableBufferSize, caps_a_buffer_at_what_shared_memory_and_the_canvas_carry) {
   struct Case {
-    Rect logical;
-    double ratio;
-    std::optional<PixelRect> buffer;
+    PixelSize wanted;
+    PixelSize shared;
   };
-  const PixelSize bounds{1000, 750};
   for (const Case& c : {
-           Case{{10, 10, 20, 20}, 1.0, PixelRect{10, 10, 20, 20}},
-           Case{{10, 10, 20, 20}, 2.0, PixelRect{20, 20, 40, 40}},
-           // 12.5 … 37.5: the half pixels at both ends count.
-           Case{{10, 10, 20, 20}, 1.25, PixelRect{12, 12, 26, 26}},
-           Case{{10.2, 0, 0.4, 1}, 1.5, PixelRect{15, 0, 1, 2}},
-           // The view tree hands areas already snapped to device pixels: 29 / 1.1 × 1.1 comes back a hair
-           // under 29 and 71 / 1.1 × 1.1 a hair over 71, yet no extra pixel may join.
-           Case{Rect::fromPoints({29 / 1.1, 0}, {71 / 1.1, 1}), 1.1, PixelRect{29, 0, 42, 2}},
-           // Clipped to the buffer.
-           Case{{-5, -5, 10, 10}, 1.0, PixelRect{0, 0, 5, 5}},
-           Case{{790, 590, 20, 20}, 1.25, PixelRect{987, 737, 13, 13}},
-           Case{{900, 10, 5, 5}, 1.25, std::nullopt},
-           Case{{10, 10, 0, 5}, 1.25, std::nullopt},
+           Case{{800, 600}, {800, 600}},
+           Case{{23170, 23170}, {23170, 23170}},  // 2,147,395,600 bytes: just fits an int32
+           // 2,152,960,000 bytes: the part that fits, every row whole.
+           Case{{23200, 23200}, {23200, 23140}},
+           Case{{40000, 100}, {32767, 100}},
+           Case{{100, 40000}, {100, 32767}},
+           Case{{65536, 65536}, {32767, 16384}},
        }) {
-    SCOPED_TRACE(::testing::Message() << c.logical.x << "," << c.logical.y << " " << c.logical.width << "×"
-                                      << c.logical.height << " at " << c.ratio);
-    EXPECT_EQ(bufferRect(c.logical, c.ratio, bounds), c.buffer);
+    SCOPED_TRACE(::testing::Message() << c.wanted.width << "×" << c.wanted.height);
+    const PixelSize shared = shareableBufferSize(c.wanted);
+    EXPECT_EQ(shared, c.shared);
+    EXPECT_LE(static_cast<long long>(shared.width) * 4 * shared.height, 2147483647LL);
   }
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "core/platform_settings.h"
+#include "host/host.h"
 #include "tests/host/fake_settings_portal.h"
 
-// What every window host must do, checked alike on each: `WindowHost` is any host with runUntil() and
-// frameCount(), its window shown.
+// What every window host must do, checked alike on each, its window shown.
 
 namespace brisk::testing {
 
@@ -16,8 +19,7 @@ namespace brisk::testing {
 /// of the loop, so counting the checks counts the turns: a loop that sleeps turns once per thing it has to
 /// do, however long it waits or however busy the machine is, while one that polls turns without end. How
 /// rarely it wakes is a figure of the benchmarks.
-template <typename WindowHost>
-void expectIdleLoopSleepsUntilATimerIsDue(WindowHost& host) {
+inline void expectIdleLoopSleepsUntilATimerIsDue(Host& host) {
   using namespace std::chrono_literals;
   bool fired = false;
   // Lets the events of a newly shown window (exposure or configure, focus, a first frame) arrive first.
@@ -39,8 +41,7 @@ void expectIdleLoopSleepsUntilATimerIsDue(WindowHost& host) {
 
 /// Expects `host` to take the colour scheme from `portal`, which answers dark at first, and to follow its
 /// changes while running, ignoring announcements of other settings.
-template <typename WindowHost>
-void expectFollowsThePortalsColourScheme(WindowHost& host, FakeSettingsPortal& portal) {
+inline void expectFollowsThePortalsColourScheme(Host& host, FakeSettingsPortal& portal) {
   using namespace std::chrono_literals;
   const auto brightness = [&] { return host.viewTree().platformSettings().brightness; };
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
@@ -50,6 +51,47 @@ void expectFollowsThePortalsColourScheme(WindowHost& host, FakeSettingsPortal& p
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
   portal.setColorScheme(1);
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
+}
+
+/// Expects an animation to keep frames coming without input, each advancing it, with the loop asleep
+/// between them.
+inline void expectAnimationWakesTheLoopOnceForEachFrame(Host& host) {
+  using namespace std::chrono_literals;
+  int ticks = 0;
+  const auto ticker = host.scheduler().addTicker([&](TimePoint) { ++ticks; });
+  const int frames = host.frameCount();
+  int turns = 0;
+  ASSERT_TRUE(host.runUntil(
+      [&] {
+        ++turns;
+        return host.frameCount() - frames >= 20;
+      },
+      60s))
+      << "an animation must keep frames coming without input";
+  EXPECT_GE(ticks, 19) << "every frame advances the animation";
+  EXPECT_LE(turns, 2 * 20 + 10) << "between frames the loop must sleep, not poll";
+  host.scheduler().removeTicker(ticker);
+}
+
+/// Expects work that another thread posts while the loop sleeps with nothing due to wake it. Without the
+/// wake-up it would sleep through the 60 s.
+inline void expectATaskPostedFromAnotherThreadWakesTheSleepingLoop(Host& host) {
+  using namespace std::chrono_literals;
+  std::promise<void> goingToSleep;
+  bool ran = false;
+  std::thread poster([&, sleeping = goingToSleep.get_future()]() mutable {
+    sleeping.wait();
+    host.scheduler().postFromAnyThread([&] { ran = true; });
+  });
+  bool first = true;
+  // The condition is checked right before the loop sleeps: the first check lets the other thread post.
+  EXPECT_TRUE(host.runUntil(
+      [&] {
+        if (std::exchange(first, false)) goingToSleep.set_value();
+        return ran;
+      },
+      60s));
+  poster.join();
 }
 
 }  // namespace brisk::testing

@@ -99,6 +99,21 @@ TEST_F(InputFixture, tab_moves_focus_and_enter_or_space_activates_the_focused_co
   EXPECT_EQ(host.viewTree().focusedNode()->semanticLabel(), "second") << "focus wraps around";
 }
 
+// Holding Tab walks through the controls; holding Space or Enter must not press a button again and again.
+TEST_F(InputFixture, of_a_held_key_only_tab_repeats) {
+  ViewTree& tree = host.viewTree();
+  tree.dispatchKey({.key = KeyCode::tab});
+  for (const KeyCode key : {KeyCode::space, KeyCode::enter}) {
+    tree.dispatchKey({.key = key});
+    tree.dispatchKey({.key = key, .repeat = true});
+    tree.dispatchKey({.key = key, .repeat = true});
+    tree.dispatchKey({.key = key, .pressed = false});
+  }
+  tree.dispatchKey({.key = KeyCode::tab, .repeat = true});
+  host.pump();
+  EXPECT_EQ(log, (Log{"first focus", "first tap", "first tap", "first blur", "second focus"}));
+}
+
 TEST_F(InputFixture, no_timer_is_left_behind_once_a_press_ends) {
   host.tap({50, 25});
   EXPECT_FALSE(host.scheduler().nextTimerDeadline().has_value());

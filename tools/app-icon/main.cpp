@@ -3,6 +3,8 @@
 //
 //   brisk-app-icon OUTPUT.png SIZE SEED   one PNG, SIZE from 16 to 1024 pixels
 //   brisk-app-icon OUTPUT.icns SEED       every size macOS draws an application icon at
+//   brisk-app-icon OUTPUT.cpp SEED        the sizes an X11 window offers (_NET_WM_ICON), as a C++ source
+//                                         that defines brisk::windowIcon() (host/window_icon.h)
 //
 // SEED is written RRGGBB.
 
@@ -30,9 +32,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brisk-app-icon OUTPUT.png SIZE SEED\n"
-    "       brisk-app-icon OUTPUT.icns SEED\n";
+    "       brisk-app-icon OUTPUT.icns SEED\n"
+    "       brisk-app-icon OUTPUT.cpp SEED\n";
 
-void drawIcon(const brisk::color::ColorScheme& scheme, int size, const std::string& pngPath) {
+// What window managers show in title bars, task switchers and panels.
+constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
+
+brisk::Surface drawIcon(const brisk::color::ColorScheme& scheme, int size) {
   const double extent = size;
   brisk::Scheduler scheduler;
   brisk::ViewTree tree(scheduler, {extent, extent});
@@ -44,7 +50,29 @@ void drawIcon(const brisk::color::ColorScheme& scheme, int size, const std::stri
       brisk::Center(brisk::Icon(brisk::Icons::add, extent * 24 / 56 * 1.4, scheme.onPrimaryContainer)),
       extent * 16 / 56));
   tree.drawFrame(surface);
-  surface.writePng(pngPath);
+  return surface;
+}
+
+void writePng(const brisk::color::ColorScheme& scheme, int size, const std::string& pngPath) {
+  drawIcon(scheme, size).writePng(pngPath);
+}
+
+void writeWindowIcon(const brisk::color::ColorScheme& scheme, const std::filesystem::path& output) {
+  std::ofstream stream(output, std::ios::trunc);
+  stream << "// Drawn by brisk-app-icon.\n#include \"host/window_icon.h\"\n\nnamespace brisk {\nnamespace {\n\n"
+            "constexpr std::uint32_t kIcon[] = {\n";
+  for (const int size : kWindowIconSizes) {
+    const brisk::Surface surface = drawIcon(scheme, size);
+    stream << size << ", " << size << ",\n";
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x)
+        stream << "0x" << std::hex << surface.pixel(x, y).argb << std::dec << "u,";
+      stream << '\n';
+    }
+  }
+  stream << "};\n\n}  // namespace\n\nstd::span<const std::uint32_t> windowIcon() {\n  return kIcon;\n}\n\n"
+            "}  // namespace brisk\n";
+  if (!stream.flush()) throw std::runtime_error("cannot write " + output.string());
 }
 
 std::string readAndRemove(const std::filesystem::path& file) {
@@ -63,7 +91,7 @@ void writeIcns(const brisk::color::ColorScheme& scheme, const std::filesystem::p
   for (const brisk::tools::IcnsSlot& slot : brisk::tools::kIcnsSlots) {
     if (pngs.contains(slot.pixels)) continue;
     const std::filesystem::path part = output.string() + "." + std::to_string(slot.pixels) + ".png";
-    drawIcon(scheme, slot.pixels, part.string());
+    writePng(scheme, slot.pixels, part.string());
     pngs[slot.pixels] = readAndRemove(part);
   }
   std::vector<brisk::tools::IcnsImage> images;
@@ -85,13 +113,15 @@ bool parseSeed(const char* text, std::uint32_t& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool icns = argc >= 2 && std::filesystem::path(argv[1]).extension() == ".icns";
-  if (argc != (icns ? 3 : 4)) {
+  const auto extension = argc >= 2 ? std::filesystem::path(argv[1]).extension() : "";
+  const bool icns = extension == ".icns";
+  const bool windowIcon = extension == ".cpp";
+  if (argc != (icns || windowIcon ? 3 : 4)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   long size = 0;
-  if (!icns) {
+  if (!icns && !windowIcon) {
     char* end = nullptr;
     size = std::strtol(argv[2], &end, 10);
     if (*end != '\0' || size < 16 || size > 1024) {
@@ -109,8 +139,10 @@ int main(int argc, char** argv) {
     const auto scheme = brisk::color::schemeFromSeed(seed);
     if (icns) {
       writeIcns(scheme, argv[1]);
+    } else if (windowIcon) {
+      writeWindowIcon(scheme, argv[1]);
     } else {
-      drawIcon(scheme, static_cast<int>(size), argv[1]);
+      writePng(scheme, static_cast<int>(size), argv[1]);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brisk-app-icon: %s\n", error.what());

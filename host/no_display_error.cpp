@@ -1,4 +1,4 @@
-#include "host/sdl/no_display_error.h"
+#include "host/no_display_error.h"
 
 #include <string>
 

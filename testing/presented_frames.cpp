@@ -1,11 +1,11 @@
-#include "bench/window/presented_frames.h"
+#include "testing/presented_frames.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <stdexcept>
 
-namespace brisk::bench {
+namespace brisk::testing {
 
 PresentedFrames::PresentedFrames(Display* display, unsigned long window) : _display(display) {
   int errorBase = 0;
@@ -35,4 +35,4 @@ void PresentedFrames::update() {
   }
 }
 
-}  // namespace brisk::bench
+}  // namespace brisk::testing

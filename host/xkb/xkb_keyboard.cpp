@@ -1,18 +1,11 @@
-#include "host/wayland/xkb_keyboard.h"
+#include "host/xkb/xkb_keyboard.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace brisk {
 namespace {
-
-// Wayland key codes are Linux input codes; X keyboard codes start 8 higher.
-constexpr std::uint32_t kXkbCodeOffset = 8;
 
 std::optional<KeyCode> keyCodeFor(xkb_keysym_t symbol) {
   switch (symbol) {
@@ -50,30 +43,21 @@ XkbKeyboard::XkbKeyboard() : _context(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
 
 XkbKeyboard::~XkbKeyboard() = default;
 
-std::optional<std::string> XkbKeyboard::setKeymap(int fd, std::uint32_t size) {
-  // Since wl_seat 7 the file may only be mapped privately.
-  void* text = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-  const int mapError = errno;
-  close(fd);
-  if (text == MAP_FAILED) return std::string("could not map the keymap: ") + std::strerror(mapError);
-  // The text usually ends in a NUL byte that is part of `size`.
-  const char* begin = static_cast<const char*>(text);
-  std::string copy(begin, strnlen(begin, size));
-  munmap(text, size);
-  return setKeymapText(copy);
+void XkbKeyboard::setKeymap(xkb_keymap* keymap, xkb_state* state) {
+  _state.reset(state);
+  _keymap.reset(keymap);
 }
 
 std::optional<std::string> XkbKeyboard::setKeymapText(const std::string& text) {
   xkb_keymap* keymap = xkb_keymap_new_from_string(_context.get(), text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                                   XKB_KEYMAP_COMPILE_NO_FLAGS);
-  if (keymap == nullptr) return std::string("the compositor's keymap does not compile");
+  if (keymap == nullptr) return std::string("the keymap does not compile");
   xkb_state* state = xkb_state_new(keymap);
   if (state == nullptr) {
     xkb_keymap_unref(keymap);
     return std::string("could not track the keyboard's state");
   }
-  _keymap.reset(keymap);
-  _state.reset(state);
+  setKeymap(keymap, state);
   return std::nullopt;
 }
 
@@ -82,17 +66,17 @@ void XkbKeyboard::setModifiers(std::uint32_t depressed, std::uint32_t latched, s
   if (_state) xkb_state_update_mask(_state.get(), depressed, latched, locked, 0, 0, group);
 }
 
-std::optional<KeyEvent> XkbKeyboard::keyEvent(std::uint32_t key, bool pressed) const {
+std::optional<KeyEvent> XkbKeyboard::keyEvent(std::uint32_t keycode, bool pressed) const {
   if (!_state) return std::nullopt;
-  const auto code = keyCodeFor(xkb_state_key_get_one_sym(_state.get(), key + kXkbCodeOffset));
+  const auto code = keyCodeFor(xkb_state_key_get_one_sym(_state.get(), keycode));
   if (!code) return std::nullopt;
   const bool shift =
       xkb_state_mod_name_is_active(_state.get(), XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
-  return KeyEvent{*code, pressed, shift};
+  return KeyEvent{.key = *code, .pressed = pressed, .shift = shift};
 }
 
-bool XkbKeyboard::repeats(std::uint32_t key) const {
-  return _keymap && xkb_keymap_key_repeats(_keymap.get(), key + kXkbCodeOffset) != 0;
+bool XkbKeyboard::repeats(std::uint32_t keycode) const {
+  return _keymap && xkb_keymap_key_repeats(_keymap.get(), keycode) != 0;
 }
 
 }  // namespace brisk

@@ -7,7 +7,7 @@
 
 typedef struct _XDisplay Display;
 
-namespace brisk::bench {
+namespace brisk::testing {
 
 /// Counts the updates of one window and the pixels they cover, from when it is made. An update is one
 /// request that draws into the window; a frame that presents several rectangles makes one per rectangle.
@@ -32,4 +32,4 @@ class PresentedFrames {
   double _pixels = 0;
 };
 
-}  // namespace brisk::bench
+}  // namespace brisk::testing
