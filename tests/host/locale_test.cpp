@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/decimal_number.h"
-#include "host/pixel_ratio.h"
 
 namespace brisk {
 namespace {
