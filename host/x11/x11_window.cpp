@@ -10,6 +10,7 @@
 
 #include "host/x11/window_properties.h"
 #include "host/x11/x11_connection.h"
+#include "host/x11/x11_reply.h"
 
 namespace brisk::x11 {
 namespace {
@@ -123,6 +124,14 @@ void Window::map(const std::string& title) {
   _mapped = true;
 }
 
+bool Window::windowManagerRuns() const {
+  // A window manager is the one client that redirects the root window's structure requests.
+  const xcb_window_t root = _connection.screen().root;
+  const Reply<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      _connection.get(), xcb_get_window_attributes(_connection.get(), root), nullptr)};
+  return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
 void Window::setTitle(const std::string& title) {
   const Atoms& atoms = _connection.atoms();
   setProperty(atoms.netWmName, atoms.utf8String, 8, static_cast<std::uint32_t>(title.size()), title.data());
@@ -145,6 +154,15 @@ bool Window::handle(const xcb_generic_event_t& event) {
       const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (configure.window != _window) return false;
       _size = {configure.width, configure.height};
+      return true;
+    }
+    case XCB_MAP_NOTIFY: {
+      if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window != _window) return false;
+      if (!windowManagerRuns()) {
+        // Nobody else gives a window the keyboard on a bare server; the one window a program opens there
+        // expects it, as it would get it from a window manager.
+        xcb_set_input_focus(_connection.get(), XCB_INPUT_FOCUS_POINTER_ROOT, _window, XCB_CURRENT_TIME);
+      }
       return true;
     }
     case XCB_DESTROY_NOTIFY: {

@@ -62,6 +62,7 @@ class Window {
   void setProperty(xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t count,
                    const void* data);
   void setSizeHints(PixelSize minimumSize);
+  bool windowManagerRuns() const;
 
   Connection& _connection;
   Handlers _handlers;

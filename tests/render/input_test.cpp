@@ -102,7 +102,6 @@ TEST_F(InputFixture, tab_moves_focus_and_enter_or_space_activates_the_focused_co
 // Holding Tab walks through the controls; holding Space or Enter must not press a button again and again.
 TEST_F(InputFixture, of_a_held_key_only_tab_repeats) {
   ViewTree& tree = host.viewTree();
-  tree.dispatchKey({.key = KeyCode::tab});
   for (const KeyCode key : {KeyCode::space, KeyCode::enter}) {
     tree.dispatchKey({.key = key});
     tree.dispatchKey({.key = key, .repeat = true});
