@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/assert.h"
-#include "host/desktop_brightness.h"
 
 namespace brisk {
 namespace {
@@ -38,7 +37,7 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
              .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}),
-      _appearance(brightnessFromAnyThread(_tree)) {
+      _preferences(_tree, _busThread) {
   gWaylandHostExists = true;
   resizeTree();
   _tree.onTitleChanged = [this](const std::string& title) {

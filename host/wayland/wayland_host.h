@@ -9,8 +9,8 @@
 #include "host/atspi/atspi_bridge.h"
 #include "host/descriptor_wait.h"
 #include "host/event_loop_host.h"
-#include "host/linux/appearance_portal.h"
 #include "host/linux/bus_thread.h"
+#include "host/linux/desktop_preferences.h"
 #include "host/wayland/buffer_ring.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/wayland_connection.h"
@@ -77,7 +77,7 @@ class WaylandHost final : public EventLoopHost {
   BusThread _busThread;
   std::optional<AtspiBridge> _accessibility;
   // Declared last so that it stops before anything it posts to goes away.
-  AppearancePortal _appearance;
+  DesktopPreferences _preferences;
 };
 
 }  // namespace brisk

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "core/assert.h"
-#include "host/desktop_brightness.h"
 #include "host/x11/x11_reply.h"
 #include "paint/surface.h"
 
@@ -42,13 +41,14 @@ X11Host::X11Host(std::unique_ptr<x11::Connection> connection, X11HostOptions opt
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
              .devicePixelRatio = [this] { return _devicePixelRatio; }}),
-      _appearance(brightnessFromAnyThread(_tree)) {
+      _preferences(_tree, _busThread) {
   gX11HostExists = true;
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);
   };
   ViewTree::setCurrent(&_tree);
   _accessibility.emplace(_tree, _busThread);
+  followAnimationSetting();
 }
 
 X11Host::~X11Host() {
@@ -77,6 +77,7 @@ void X11Host::handle(const xcb_generic_event_t& event) {
     followWindowSize();
   } else if (_settings.handle(event)) {
     followSettings();
+    followAnimationSetting();
   } else if ((event.response_type & 0x7F) == XCB_EXPOSE) {
     exposed(reinterpret_cast<const xcb_expose_event_t&>(event));
   }
@@ -110,6 +111,11 @@ void X11Host::followSettings() {
   _devicePixelRatio = ratio;
   _window.resize(deviceSize(logical), deviceSize(_minimumSize));
   _tree.resize(logical, ratio);
+}
+
+void X11Host::followAnimationSetting() {
+  const auto enabled = x11::integerSetting(_settings.settings(), "Gtk/EnableAnimations");
+  _preferences.setXSettingsAnimations(enabled ? std::optional<bool>(*enabled != 0) : std::nullopt);
 }
 
 bool X11Host::readyForFrame() const {

@@ -10,8 +10,8 @@
 #include "host/atspi/atspi_bridge.h"
 #include "host/descriptor_wait.h"
 #include "host/event_loop_host.h"
-#include "host/linux/appearance_portal.h"
 #include "host/linux/bus_thread.h"
+#include "host/linux/desktop_preferences.h"
 #include "host/x11/display_settings.h"
 #include "host/x11/x11_connection.h"
 #include "host/x11/x11_presenter.h"
@@ -66,6 +66,7 @@ class X11Host final : public EventLoopHost {
   void handle(const xcb_generic_event_t& event);
   void exposed(const xcb_expose_event_t& expose);
   void followSettings();
+  void followAnimationSetting();
   void followWindowSize();
   PixelSize deviceSize(Size logical) const;
   Size logicalSize(PixelSize device) const;
@@ -86,7 +87,7 @@ class X11Host final : public EventLoopHost {
   BusThread _busThread;
   std::optional<AtspiBridge> _accessibility;
   // Declared last so that it stops before anything it posts to goes away.
-  AppearancePortal _appearance;
+  DesktopPreferences _preferences;
 };
 
 }  // namespace brisk

@@ -168,10 +168,10 @@ TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused
   EXPECT_LE(host->buffersMade(), BufferRing::kMaxBuffers) << "a buffer made for each frame, not reused";
 }
 
-TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_while_running) {
+TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_and_animations_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openShowing(ProbeBox({.color = kTeal}));
-  testing::expectFollowsThePortalsColourScheme(*host, portal);
+  testing::expectFollowsThePortalsSettings(*host, portal);
 }
 
 TEST_F(WaylandHostTest, a_compositor_that_goes_away_ends_the_loop_with_one_line) {

@@ -39,9 +39,9 @@ inline void expectIdleLoopSleepsUntilATimerIsDue(Host& host) {
                        << host.frameCount();
 }
 
-/// Expects `host` to take the colour scheme from `portal`, which answers dark at first, and to follow its
-/// changes while running, ignoring announcements of other settings.
-inline void expectFollowsThePortalsColourScheme(Host& host, FakeSettingsPortal& portal) {
+/// Expects `host` to take the colour scheme and whether to animate from `portal`, which answers dark and
+/// animated at first, and to follow their changes while running, ignoring announcements of other settings.
+inline void expectFollowsThePortalsSettings(Host& host, FakeSettingsPortal& portal) {
   using namespace std::chrono_literals;
   const auto brightness = [&] { return host.viewTree().platformSettings().brightness; };
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "the first answer";
@@ -51,6 +51,14 @@ inline void expectFollowsThePortalsColourScheme(Host& host, FakeSettingsPortal& 
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::light; }, 10s)) << "a change";
   portal.setColorScheme(1);
   EXPECT_TRUE(host.runUntil([&] { return brightness() == Brightness::dark; }, 10s)) << "and back";
+
+  const auto reduceMotion = [&] { return host.viewTree().platformSettings().reduceMotion; };
+  EXPECT_FALSE(reduceMotion()) << "the portal answered that animations are on";
+  portal.setAnimations(false);
+  EXPECT_TRUE(host.runUntil(reduceMotion, 10s)) << "the user turned animations off";
+  portal.setAnimations(true);
+  EXPECT_TRUE(host.runUntil([&] { return !reduceMotion(); }, 10s)) << "and on again";
+  EXPECT_EQ(brightness(), Brightness::dark) << "the scheme stays as it was told";
 }
 
 /// Expects an animation to keep frames coming without input, each advancing it, with the loop asleep

@@ -203,10 +203,10 @@ TEST_F(X11HostTest, a_task_posted_from_another_thread_wakes_the_sleeping_loop) {
   testing::expectATaskPostedFromAnotherThreadWakesTheSleepingLoop(*host);
 }
 
-TEST_F(X11HostTest, follows_the_portals_colour_scheme_while_running) {
+TEST_F(X11HostTest, follows_the_portals_colour_scheme_and_animations_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
   const auto host = openShowing(ProbeBox({.color = kTeal}));
-  testing::expectFollowsThePortalsColourScheme(*host, portal);
+  testing::expectFollowsThePortalsSettings(*host, portal);
 }
 
 TEST_F(X11HostTest, repaints_everything_at_the_new_size_when_resized) {
@@ -317,7 +317,8 @@ TEST_F(X11HostTest, follows_a_live_change_of_xft_dpi_in_the_resources_keeping_it
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{300, 200}));
 }
 
-TEST_F(X11HostTest, an_xsettings_managers_xft_dpi_wins_over_the_resources_and_is_followed_live) {
+TEST_F(X11HostTest,
+       an_xsettings_managers_xft_dpi_wins_over_the_resources_and_it_and_its_animations_are_followed_live) {
   setResources("Xft.dpi: 192");
   auto manager = std::make_unique<testing::XSettingsDaemon>(server->display(), "Xft/DPI 147456");  // 144 dpi
   const auto host = openShowing(ProbeBox({.color = kTeal}), {300, 200});
@@ -327,12 +328,14 @@ TEST_F(X11HostTest, an_xsettings_managers_xft_dpi_wins_over_the_resources_and_is
   manager->set("Xft/DPI 98304\nGtk/EnableAnimations 0");  // 96 dpi
   ASSERT_TRUE(host->runUntil([&] { return host->devicePixelRatio() == 1.0; }, 10s));
   EXPECT_EQ(x11::integerSetting(host->desktopSettings(), "Gtk/EnableAnimations"), 0);
+  EXPECT_TRUE(host->viewTree().platformSettings().reduceMotion) << "the desktop turned animations off";
   ASSERT_TRUE(host->runUntil([&] { return screenshot(*host).area.width == 300; }, 10s));
 
   // Without a manager, the resources speak.
   manager.reset();
   ASSERT_TRUE(host->runUntil([&] { return host->devicePixelRatio() == 2.0; }, 10s));
   EXPECT_TRUE(host->desktopSettings().empty());
+  EXPECT_FALSE(host->viewTree().platformSettings().reduceMotion) << "nobody says no animations any more";
   ASSERT_TRUE(host->runUntil([&] { return screenshot(*host).area.width == 600; }, 10s));
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{300, 200}));
 }
