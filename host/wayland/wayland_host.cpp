@@ -34,6 +34,10 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
       _tree(scheduler(), logical(_window.size()), _window.scale().devicePixelRatio()),
       _seat(*_connection, _window.surface(), scheduler(),
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
+             .offerKey =
+                 [this](const DeviceKey& key, std::function<void()> deliver) {
+                   _accessibility->offerKey(key, std::move(deliver));
+                 },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
              .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}),

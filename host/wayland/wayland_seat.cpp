@@ -80,7 +80,7 @@ struct KeyboardEvents {
     self.setKeyboardFocused(false);
     self._repeat.stop();
   }
-  static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+  static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t timeMs, std::uint32_t key,
                   std::uint32_t state) {
     WaylandSeat& self = seat(data);
     if (!self._keyboardFocused) return;
@@ -93,7 +93,9 @@ struct KeyboardEvents {
     } else {
       self._repeat.released(key);
     }
-    if (event) self._handlers.key(*event);
+    self._handlers.offerKey(self._xkb.deviceKey(keycode, pressed, timeMs), [&self, event] {
+      if (event) self._handlers.key(*event);
+    });
   }
   static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {

@@ -24,6 +24,10 @@ class WaylandSeat {
  public:
   struct Handlers {
     std::function<void(const PointerEvent&)> pointer;
+    /// Every key press and release first, for screen readers: the seat's own handling of it (the key
+    /// event, if the key makes one) waits for `deliver`, which the handler runs or drops. Repeats the seat
+    /// makes of a held key go straight to `key`.
+    std::function<void(const DeviceKey&, std::function<void()> deliver)> offerKey;
     std::function<void(const KeyEvent&)> key;
     /// The window gained (true) or lost the keyboard: whether it is the active window.
     std::function<void(bool)> keyboardFocus;

@@ -38,6 +38,10 @@ X11Host::X11Host(std::unique_ptr<x11::Connection> connection, X11HostOptions opt
       _presenter(*_connection, _window.id(), _window.depth()),
       _seat(*_connection, _window.id(),
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
+             .offerKey =
+                 [this](const DeviceKey& key, std::function<void()> deliver) {
+                   _accessibility->offerKey(key, std::move(deliver));
+                 },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
              .devicePixelRatio = [this] { return _devicePixelRatio; }}),

@@ -145,10 +145,13 @@ bool Seat::handle(const xcb_generic_event_t& event) {
       const bool pressed = (event.response_type & 0x7F) == XCB_KEY_PRESS;
       const bool repeat = pressed && _keysDown.test(key.detail);
       _keysDown.set(key.detail, pressed);
-      if (auto keyEvent = _xkb.keyEvent(key.detail, pressed)) {
-        keyEvent->repeat = repeat;
-        _handlers.key(*keyEvent);
-      }
+      auto keyEvent = _xkb.keyEvent(key.detail, pressed);
+      if (keyEvent) keyEvent->repeat = repeat;
+      DeviceKey device = _xkb.deviceKey(key.detail, pressed, key.time);
+      device.modifiers = key.state & 0xFF;  // what the server says was held, exactly
+      _handlers.offerKey(device, [this, keyEvent] {
+        if (keyEvent) _handlers.key(*keyEvent);
+      });
       return true;
     }
     case XCB_FOCUS_IN:

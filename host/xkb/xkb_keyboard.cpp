@@ -3,6 +3,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace brisk {
 namespace {
@@ -73,6 +74,20 @@ std::optional<KeyEvent> XkbKeyboard::keyEvent(std::uint32_t keycode, bool presse
   const bool shift =
       xkb_state_mod_name_is_active(_state.get(), XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
   return KeyEvent{.key = *code, .pressed = pressed, .shift = shift};
+}
+
+DeviceKey XkbKeyboard::deviceKey(std::uint32_t keycode, bool pressed, std::uint32_t timeMs) const {
+  DeviceKey key{.pressed = pressed, .keycode = keycode, .timeMs = timeMs};
+  if (!_state) return key;
+  key.keysym = xkb_state_key_get_one_sym(_state.get(), keycode);
+  // X11's modifier mask, bit by bit, from the modifiers' names in the keymap.
+  static constexpr std::pair<const char*, std::uint32_t> kModifierBits[] = {
+      {XKB_MOD_NAME_SHIFT, 1}, {XKB_MOD_NAME_CAPS, 2}, {XKB_MOD_NAME_CTRL, 4},  {XKB_MOD_NAME_ALT, 8},
+      {XKB_MOD_NAME_NUM, 16},  {"Mod3", 32},           {XKB_MOD_NAME_LOGO, 64}, {"Mod5", 128}};
+  for (const auto& [name, bit] : kModifierBits) {
+    if (xkb_state_mod_name_is_active(_state.get(), name, XKB_STATE_MODS_EFFECTIVE) > 0) key.modifiers |= bit;
+  }
+  return key;
 }
 
 bool XkbKeyboard::repeats(std::uint32_t keycode) const {

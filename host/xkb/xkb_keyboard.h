@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/window_accessibility.h"
 #include "render/input.h"
 
 struct xkb_context;
@@ -39,6 +40,9 @@ class XkbKeyboard {
   /// The event for key code `keycode` (an X keyboard code: a Linux input code + 8) going down or up: Tab
   /// (Shift+Tab too), Return and keypad Enter, Space, Escape. nullopt for other keys or without a keymap.
   std::optional<KeyEvent> keyEvent(std::uint32_t keycode, bool pressed) const;
+  /// Key code `keycode` going down or up at `timeMs` as screen readers are offered it: its keysym and the
+  /// modifiers held, in X11's numbering. Any key, not only those that become key events.
+  DeviceKey deviceKey(std::uint32_t keycode, bool pressed, std::uint32_t timeMs) const;
   /// Whether the keymap lets `keycode` repeat while held.
   bool repeats(std::uint32_t keycode) const;
 

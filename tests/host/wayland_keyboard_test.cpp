@@ -96,6 +96,30 @@ TEST(XkbKeyboard, the_compositors_keymap_decides_which_keys_become_events) {
   }
 }
 
+// Screen readers are offered every key, their own commands (keypad keys, letters) included, with the
+// keysym the layout gives it and the modifiers held in X11's mask.
+TEST(XkbKeyboard, every_key_is_offered_to_screen_readers_with_its_keysym_and_modifiers) {
+  XkbKeyboard keyboard;
+  ASSERT_EQ(setKeymapFromFile(keyboard, keymapFile(kKeymap), sizeof kKeymap), std::nullopt);
+  struct Case {
+    std::uint32_t key;
+    bool shift;
+    std::uint32_t keysym;
+  };
+  for (const Case& c :
+       {Case{kKeypadEnter, false, 0xff8d},                                       // KP_Enter
+        Case{kA, false, 'a'}, Case{kA, true, 'A'}, Case{kTab, true, 0xfe20}}) {  // ISO_Left_Tab
+    SCOPED_TRACE(::testing::Message() << "key " << c.key << (c.shift ? " with Shift" : ""));
+    keyboard.setModifiers(c.shift ? kShiftMask : 0, 0, 0, 0);
+    const DeviceKey key = keyboard.deviceKey(c.key, false, 1234);
+    EXPECT_EQ(key.keysym, c.keysym);
+    EXPECT_EQ(key.keycode, c.key);
+    EXPECT_EQ(key.modifiers, c.shift ? kShiftMask : 0u);
+    EXPECT_FALSE(key.pressed);
+    EXPECT_EQ(key.timeMs, 1234u);
+  }
+}
+
 TEST(XkbKeyboard, a_keymap_that_does_not_compile_is_reported_and_the_old_one_stays) {
   XkbKeyboard keyboard;
   ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
