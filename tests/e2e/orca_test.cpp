@@ -216,5 +216,22 @@ TEST_F(OrcaTest, after_tab_space_presses_the_button_and_each_new_count_is_spoken
   EXPECT_TRUE(spoken->heard("2.")) << "Orca said" << spoken->quoted();
 }
 
+// Orca takes its commands from the keys the program offers it first: the program must not see them.
+TEST_F(OrcaTest, where_am_i_is_spoken_by_orca_and_leaves_the_count_alone) {
+  press("KP_Enter");
+  EXPECT_TRUE(spoken->heard("Increment push button.")) << "Orca said" << spoken->quoted();
+  press("space");
+  EXPECT_TRUE(spoken->heard("1.")) << "the count was 0 until now; Orca said" << spoken->quoted();
+}
+
+TEST_F(OrcaTest, flat_review_reads_the_title_the_message_and_the_count) {
+  press("KP_Subtract");
+  EXPECT_TRUE(spoken->heard("Entering flat review.")) << "Orca said" << spoken->quoted();
+  // From the button upwards, a line at a time.
+  press("KP_Home KP_Home KP_Home");
+  for (const char* line : {"0", "You have pushed the button this many times:", "Brisk Demo Home Page"})
+    EXPECT_TRUE(spoken->heard(line)) << "Orca said" << spoken->quoted();
+}
+
 }  // namespace
 }  // namespace brisk
