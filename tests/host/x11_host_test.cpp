@@ -298,11 +298,12 @@ TEST_F(X11HostTest, follows_a_live_change_of_xft_dpi_in_the_resources_keeping_it
   ASSERT_EQ(host->devicePixelRatio(), 1.0);
   setResources("Xft.dpi: 192");
   const int frames = host->frameCount();
-  // The turn that hears of the change lays the tree out again and draws its frame at the new ratio.
+  // The turn that hears of the change lays the tree out again at the new ratio, and the next frame, as
+  // soon as the frame interval allows, draws it.
   ASSERT_TRUE(host->runUntil([&] { return host->devicePixelRatio() == 2.0; }, 10s));
-  EXPECT_GT(host->frameCount(), frames);
   EXPECT_EQ(host->viewTree().devicePixelRatio(), 2.0);
   EXPECT_EQ(host->viewTree().logicalSize(), (Size{300, 200}));
+  EXPECT_TRUE(host->runUntil([&] { return host->frameCount() > frames; }, 10s));
   // The window grows to the new ratio; the part that grows is painted as it shows.
   EXPECT_TRUE(host->runUntil(
       [&] {
