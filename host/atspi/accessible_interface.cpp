@@ -8,7 +8,7 @@
 namespace brisk::atspi {
 namespace {
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Accessible">
     <property name="Name" type="s" access="read"/>
     <property name="Description" type="s" access="read"/>
@@ -89,8 +89,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const g
   if (name == "ChildCount")
     return g_variant_new_int32(static_cast<gint32>(objects.childrenOf(target).size()));
   if (name == "Locale") return g_variant_new_string(kLocale);
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
-  return nullptr;
+  return unknownProperty(property, error);
 }
 
 const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
@@ -99,12 +98,7 @@ const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
 
 const AtspiInterface& accessibleInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Accessible",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
-        [](const Target&) { return &kHandlers; },
+    "org.a11y.atspi.Accessible", describedBy<kXml>, [](const Target&) { return &kHandlers; },
   };
   return interface;
 }

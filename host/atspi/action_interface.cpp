@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kClickAction = "click";
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Action">
     <property name="NActions" type="i" access="read"/>
     <method name="GetDescription"><arg direction="in" type="i"/><arg direction="out" type="s"/></method>
@@ -46,8 +46,7 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
 GVariant* getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
                       GError** error, gpointer) {
   if (std::string_view(property) == "NActions") return g_variant_new_int32(1);
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
-  return nullptr;
+  return unknownProperty(property, error);
 }
 
 const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
@@ -56,14 +55,9 @@ const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
 
 const AtspiInterface& actionInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Action",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
-        [](const Target& target) {
-          return target.node != nullptr && target.node->pressable ? &kHandlers : nullptr;
-        },
+    "org.a11y.atspi.Action", describedBy<kXml>, [](const Target& target) {
+      return target.node != nullptr && target.node->pressable ? &kHandlers : nullptr;
+    },
   };
   return interface;
 }

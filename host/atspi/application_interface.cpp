@@ -11,7 +11,7 @@ constexpr const char* kToolkitName = "Brisk";
 constexpr const char* kToolkitVersion = "1.0";
 constexpr const char* kAtspiVersion = "2.1";
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Application">
     <property name="ToolkitName" type="s" access="read"/>
     <property name="Version" type="s" access="read"/>
@@ -34,8 +34,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*
   if (name == "Version") return g_variant_new_string(kToolkitVersion);
   if (name == "AtspiVersion") return g_variant_new_string(kAtspiVersion);
   if (name == "Id") return g_variant_new_int32(objectsOf(data).applicationId);
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
-  return nullptr;
+  return unknownProperty(property, error);
 }
 
 gboolean setProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
@@ -54,11 +53,7 @@ const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, setProperty, {}
 
 const AtspiInterface& applicationInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Application",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
+    "org.a11y.atspi.Application", describedBy<kXml>,
         [](const Target& target) { return target.isApplication() ? &kHandlers : nullptr; },
   };
   return interface;

@@ -28,6 +28,11 @@ GDBusNodeInfo* parseDescription(const char* xml) {
   return node;
 }
 
+GVariant* unknownProperty(const gchar* property, GError** error) {
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
+  return nullptr;
+}
+
 void releaseRegistration(gpointer data) {
   auto* registration = static_cast<Registration*>(data);
   registration->thread->operationFinished();

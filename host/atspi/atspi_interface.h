@@ -36,6 +36,16 @@ GVariant* cacheItem(const AccessibleObjects& objects, const SemanticsNode* node)
 /// `xml`, a <node> holding one <interface>; keep it for the process's life.
 GDBusNodeInfo* parseDescription(const char* xml);
 
+/// The one interface that `Xml` describes, parsed at the first call and kept for the process's life.
+template <const char* Xml>
+GDBusInterfaceInfo* describedBy() {
+  static GDBusNodeInfo* const description = parseDescription(Xml);
+  return description->interfaces[0];
+}
+
+/// A property getter's answer for a property it does not have: nullptr, with the D-Bus error in `error`.
+GVariant* unknownProperty(const gchar* property, GError** error);
+
 }  // namespace brisk::atspi
 namespace brisk {
 class BusThread;

@@ -7,7 +7,7 @@
 namespace brisk::atspi {
 namespace {
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Cache">
     <method name="GetItems"><arg direction="out" type="a((so)(so)(so)iiassusau)"/></method>
   </interface>
@@ -41,12 +41,7 @@ GVariant* cacheItem(const AccessibleObjects& objects, const SemanticsNode* node)
 
 const AtspiInterface& cacheInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Cache",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
-        [](const Target&) { return &kHandlers; },
+    "org.a11y.atspi.Cache", describedBy<kXml>, [](const Target&) { return &kHandlers; },
   };
   return interface;
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t kWidgetLayer = 3;
 constexpr std::uint32_t kWindowLayer = 7;
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Component">
     <method name="Contains">
       <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/>
@@ -89,11 +89,7 @@ const GDBusInterfaceVTable kHandlers = {methodCall, nullptr, nullptr, {}};
 
 const AtspiInterface& componentInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Component",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
+    "org.a11y.atspi.Component", describedBy<kXml>,
         [](const Target& target) { return target.node != nullptr ? &kHandlers : nullptr; },
   };
   return interface;

@@ -12,7 +12,7 @@
 namespace brisk::atspi {
 namespace {
 
-constexpr const char* kXml = R"xml(<node>
+constexpr char kXml[] = R"xml(<node>
   <interface name="org.a11y.atspi.Text">
     <property name="CharacterCount" type="i" access="read"/>
     <property name="CaretOffset" type="i" access="read"/>
@@ -178,8 +178,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const g
   if (target.node != nullptr && name == "CharacterCount")
     return g_variant_new_int32(CharacterText(target.node->name).length());
   if (target.node != nullptr && name == "CaretOffset") return g_variant_new_int32(0);
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
-  return nullptr;
+  return unknownProperty(property, error);
 }
 
 const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
@@ -188,14 +187,9 @@ const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
 
 const AtspiInterface& textInterface() {
   static const AtspiInterface interface {
-    "org.a11y.atspi.Text",
-        [] {
-          static GDBusNodeInfo* const description = parseDescription(kXml);
-          return description->interfaces[0];
-        },
-        [](const Target& target) {
-          return target.node != nullptr && target.node->hasText() ? &kHandlers : nullptr;
-        },
+    "org.a11y.atspi.Text", describedBy<kXml>, [](const Target& target) {
+      return target.node != nullptr && target.node->hasText() ? &kHandlers : nullptr;
+    },
   };
   return interface;
 }
