@@ -30,16 +30,12 @@ constexpr char kXml[] = R"xml(<node>
   </interface>
 </node>)xml";
 
-void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* method,
-                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  const AccessibleObjects& objects = objectsOf(data);
-  const auto target = targetOfCall(objects, path, invocation);
-  if (!target) return;
-  const std::string_view name(method);
+void methodCall(const AccessibleObjects& objects, const Target& target, std::string_view name,
+                GVariant* parameters, GDBusMethodInvocation* invocation) {
   if (name == "GetChildAtIndex") {
     gint32 index = 0;
     g_variant_get(parameters, "(i)", &index);
-    const std::vector<SemanticsId> children = objects.childrenOf(*target);
+    const std::vector<SemanticsId> children = objects.childrenOf(target);
     if (index < 0 || static_cast<std::size_t>(index) >= children.size())
       return returnError(invocation, kInvalidArgs,
                          "no child at index " + std::to_string(index) + "; the object has " +
@@ -51,25 +47,25 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
   if (name == "GetChildren") {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(so)"));
-    for (const SemanticsId child : objects.childrenOf(*target))
+    for (const SemanticsId child : objects.childrenOf(target))
       g_variant_builder_add_value(&builder, objects.reference(pathOf(child)));
     value = g_variant_builder_end(&builder);
   } else if (name == "GetIndexInParent") {
-    value = g_variant_new_int32(objects.indexInParent(*target));
+    value = g_variant_new_int32(objects.indexInParent(target));
   } else if (name == "GetRelationSet") {
     value = g_variant_new_array(G_VARIANT_TYPE("(ua(so))"), nullptr, 0);
   } else if (name == "GetRole") {
-    value = g_variant_new_uint32(static_cast<std::uint32_t>(roleOf(*target)));
+    value = g_variant_new_uint32(static_cast<std::uint32_t>(roleOf(target)));
   } else if (name == "GetRoleName" || name == "GetLocalizedRoleName") {
-    value = g_variant_new_string(roleName(roleOf(*target)));
+    value = g_variant_new_string(roleName(roleOf(target)));
   } else if (name == "GetState") {
-    value = stateValue(statesOf(*target));
+    value = stateValue(statesOf(target));
   } else if (name == "GetAttributes") {
-    value = attributesValue(target->node ? attributesOf(*target->node) : Attributes{});
+    value = attributesValue(target.node ? attributesOf(*target.node) : Attributes{});
   } else if (name == "GetApplication") {
     value = objects.reference(kRootPath);
   } else if (name == "GetInterfaces") {
-    value = interfaceNamesValue(*target);
+    value = interfaceNamesValue(target);
   }
   g_dbus_method_invocation_return_value(invocation, g_variant_new_tuple(&value, 1));
 }
@@ -92,7 +88,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const g
   return unknownProperty(property, error);
 }
 
-const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
+const GDBusInterfaceVTable kHandlers = {callOnObject<methodCall>, getProperty, nullptr, {}};
 
 }  // namespace
 

@@ -21,12 +21,8 @@ constexpr char kXml[] = R"xml(<node>
   </interface>
 </node>)xml";
 
-void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* method,
-                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  const AccessibleObjects& objects = objectsOf(data);
-  const auto target = targetOfCall(objects, path, invocation);
-  if (!target) return;
-  const std::string_view name(method);
+void methodCall(const AccessibleObjects& objects, const Target& target, std::string_view name,
+                GVariant* parameters, GDBusMethodInvocation* invocation) {
   if (name == "GetActions")
     return g_dbus_method_invocation_return_value(invocation,
                                                  g_variant_new_parsed("([(%s, '', '')],)", kClickAction));
@@ -36,7 +32,7 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
     return returnError(invocation, kInvalidArgs,
                        "no action at index " + std::to_string(index) + "; the object has one");
   if (name == "DoAction") {
-    objects.requests.press(target->node->id);
+    objects.requests.press(target.node->id);
     return g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", TRUE));
   }
   const char* text = name == "GetKeyBinding" || name == "GetDescription" ? "" : kClickAction;
@@ -49,7 +45,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*
   return unknownProperty(property, error);
 }
 
-const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
+const GDBusInterfaceVTable kHandlers = {callOnObject<methodCall>, getProperty, nullptr, {}};
 
 }  // namespace
 

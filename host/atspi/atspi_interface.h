@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <string_view>
 #include <vector>
 
 #include "host/atspi/accessible_objects.h"
@@ -43,6 +44,12 @@ GDBusInterfaceInfo* describedBy() {
   return description->interfaces[0];
 }
 
+/// What handles a call on one object: the objects, the object called, the method's name, the call's
+/// parameters and the invocation to answer.
+using ObjectCallHandler = void (*)(const AccessibleObjects& objects, const Target& target,
+                                   std::string_view method, GVariant* parameters,
+                                   GDBusMethodInvocation* invocation);
+
 /// A property getter's answer for a property it does not have: nullptr, with the D-Bus error in `error`.
 GVariant* unknownProperty(const gchar* property, GError** error);
 
@@ -62,6 +69,16 @@ struct Registration {
 void releaseRegistration(gpointer registration);
 inline AccessibleObjects& objectsOf(gpointer registration) {
   return *static_cast<Registration*>(registration)->objects;
+}
+
+/// GIO's method-call handler for `Handle`: finds the object called, answers a call on one that is gone with
+/// a D-Bus error, and hands the rest to `Handle`.
+template <ObjectCallHandler Handle>
+void callOnObject(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* method,
+                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer registration) {
+  const AccessibleObjects& objects = objectsOf(registration);
+  if (const auto target = targetOfCall(objects, path, invocation))
+    Handle(objects, *target, method, parameters, invocation);
 }
 
 }  // namespace brisk::atspi

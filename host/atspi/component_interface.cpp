@@ -33,13 +33,9 @@ constexpr char kXml[] = R"xml(<node>
   </interface>
 </node>)xml";
 
-void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* method,
-                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  const AccessibleObjects& objects = objectsOf(data);
-  const auto target = targetOfCall(objects, path, invocation);
-  if (!target) return;
-  const SemanticsNode& node = *target->node;
-  const std::string_view name(method);
+void methodCall(const AccessibleObjects& objects, const Target& target, std::string_view name,
+                GVariant* parameters, GDBusMethodInvocation* invocation) {
+  const SemanticsNode& node = *target.node;
   if (name == "Contains" || name == "GetAccessibleAtPoint") {
     gint32 x = 0;
     gint32 y = 0;
@@ -83,7 +79,7 @@ void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
   }
 }
 
-const GDBusInterfaceVTable kHandlers = {methodCall, nullptr, nullptr, {}};
+const GDBusInterfaceVTable kHandlers = {callOnObject<methodCall>, nullptr, nullptr, {}};
 
 }  // namespace
 

@@ -95,14 +95,10 @@ void rangeExtents(const AccessibleObjects& objects, const SemanticsNode& node, c
                                         g_variant_new("(iiii)", box->x, box->y, box->width, box->height));
 }
 
-void methodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* method,
-                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  const AccessibleObjects& objects = objectsOf(data);
-  const auto target = targetOfCall(objects, path, invocation);
-  if (!target) return;
-  const SemanticsNode& node = *target->node;
+void methodCall(const AccessibleObjects& objects, const Target& target, std::string_view name,
+                GVariant* parameters, GDBusMethodInvocation* invocation) {
+  const SemanticsNode& node = *target.node;
   const CharacterText text(node.name);
-  const std::string_view name(method);
   const auto answerRange = [&](TextRange range) {
     g_dbus_method_invocation_return_value(
         invocation, g_variant_new("(@sii)", stringValue(text.slice(range)), range.start, range.end));
@@ -181,7 +177,7 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const g
   return unknownProperty(property, error);
 }
 
-const GDBusInterfaceVTable kHandlers = {methodCall, getProperty, nullptr, {}};
+const GDBusInterfaceVTable kHandlers = {callOnObject<methodCall>, getProperty, nullptr, {}};
 
 }  // namespace
 
