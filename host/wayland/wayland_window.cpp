@@ -174,7 +174,12 @@ void WaylandWindow::configure(libdecor_frame* frame, libdecor_configuration* con
   libdecor_frame_commit(frame, contentState, configuration);
   libdecor_state_free(contentState);
 
-  _size = {width, height};
+  // The configure just acknowledged, and decorations redrawn for it on synchronised subsurfaces (whose old
+  // buffers the plug-in has already destroyed), take effect only with the window's next commit. A new size
+  // brings a new frame; an unchanged one, such as a change of activation, brings none, so commit now.
+  const PixelSize configured{width, height};
+  if (_committedScale && configured == _size) wl_surface_commit(_surface);
+  _size = configured;
   _configured = true;
   if (_handlers.configured) _handlers.configured();
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,12 +95,14 @@ class DemoOnWaylandTest : public testing::DesktopTest<> {
   }
 
   /// Puts the pointer in the bottom-left corner of the output before the program starts, out of the way of
-  /// what the tests compare.
+  /// what the tests compare. weston follows the X pointer by its moves alone, except when it enters weston's
+  /// window, so the pointer first leaves the window, and its position on the output is known from then on.
   void restPointer() {
     const auto area = x().windowArea(weston->window());
     ASSERT_TRUE(area);
-    xdotool("mousemove --window " + std::to_string(weston->window()) + " 0 " +
-            std::to_string(area->height - 1));
+    xdotool("mousemove " + std::to_string(area->x + area->width) + " " +
+            std::to_string(area->y + area->height) + " mousemove --window " +
+            std::to_string(weston->window()) + " 0 " + std::to_string(area->height - 1));
   }
 
   /// Moves the pointer to `to` (output pixels) over the program's window and waits until weston has drawn
@@ -177,6 +181,7 @@ TEST_F(DemoOnWaylandTest, at_output_scale_two_every_pixel_is_the_references_at_p
 TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_process_with_status_zero) {
   // A desktop shell, which leaves decorations to the window, with room around an 800 × 600 window.
   startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
+  restPointer();
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
   // The app bar's top-right corner on the output, once `placed` holds for it.
   const auto appBarCorner = [&](const std::function<bool(Point)>& placed) -> std::optional<Point> {
@@ -212,7 +217,13 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   const std::optional<Point> corner = appBarCorner([&](Point at) { return at.y == kAppBarTop; });
   ASSERT_TRUE(corner);
 
-  // The title bar sits right above the content, its close button rightmost.
+  // The title bar sits right above the content, its close button rightmost. Its left part holds nothing but
+  // its colour, where the desktop's patterned background would show if it were not drawn.
+  const auto titleBar = shot({static_cast<int>(corner->x) - 790, static_cast<int>(corner->y) - 4, 200, 1});
+  ASSERT_TRUE(titleBar);
+  EXPECT_TRUE(std::all_of(titleBar->pixels.begin(), titleBar->pixels.end(), [&](std::uint32_t pixel) {
+    return pixel == titleBar->pixels.front();
+  })) << "no title bar above the window";
   movePointer({corner->x - 16, corner->y - 12});
   xdotool("click 1");
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
@@ -253,6 +264,37 @@ TEST_F(DemoOnWaylandTest, the_window_is_titled_before_its_first_commit) {
       waitUntil([&] { return demo->standardError().find(title) != std::string::npos; }, kStartTimeout));
   const std::string& log = demo->standardError();
   EXPECT_LT(log.find(title), log.find(".commit()")) << log;
+}
+
+// Each configure the program acknowledges takes effect with the next commit of its surface, and so do the
+// decorations drawn for it on synchronised subsurfaces. A configure that changes nothing the program draws,
+// as the window's activation right after it is mapped, must be committed all the same, or the decorations
+// are gone. Without a session bus nothing else makes the program draw again.
+TEST_F(DemoOnWaylandTest, a_configure_that_changes_nothing_it_draws_is_committed_with_its_decorations) {
+  startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
+  std::vector<EnvironmentChange> environment = session();
+  environment.push_back({"WAYLAND_DEBUG", "client"});
+  environment.push_back({"DBUS_SESSION_BUS_ADDRESS", std::nullopt});
+  demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
+  const std::regex surfaceOfToplevel(R"(get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\))");
+  std::smatch match;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const std::string& log = demo->standardError();
+        // The first configure, then the one that activates the mapped window.
+        return std::regex_search(log, match, surfaceOfToplevel) &&
+               log.find("ack_configure(") != log.rfind("ack_configure(");
+      },
+      kStartTimeout))
+      << demo->standardError();
+  const std::string commit = match[1].str() + ".commit()";
+  const bool committed = waitUntil(
+      [&] {
+        const std::string& log = demo->standardError();
+        return log.find(commit, log.rfind("ack_configure(")) != std::string::npos;
+      },
+      kSettleTimeout);
+  EXPECT_TRUE(committed) << demo->standardError();
 }
 
 TEST_F(DemoOnWaylandTest, a_compositor_that_goes_away_ends_it_with_one_line_and_status_one) {
