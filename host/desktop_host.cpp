@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "host/desktop_session.h"
 #include "host/linux/session_bus_address.h"
 #include "host/no_display_error.h"
 #include "host/wayland/wayland_host.h"
@@ -22,13 +23,14 @@ std::unique_ptr<Host> openDesktopHost(const DesktopOptions& options) {
   // Before any library that speaks D-Bus starts: libdecor would otherwise wait on a silent bus for ever,
   // or start a bus of its own that outlives the application.
   settleSessionBus(kSessionBusBound);
-  if (auto connection = WaylandConnection::connectToNamedDisplay())
-    return std::make_unique<WaylandHost>(std::move(connection),
-                                         WaylandHostOptions{.applicationId = options.applicationId});
+  if (auto connection = WaylandConnection::connectToNamedDisplay()) {
+    return std::make_unique<DesktopSession>(std::make_unique<WaylandHost>(
+        std::move(connection), WaylandHostOptions{.applicationId = options.applicationId}));
+  }
   try {
-    return std::make_unique<X11Host>(
+    return std::make_unique<DesktopSession>(std::make_unique<X11Host>(
         x11::Connection::connectToDisplay(),
-        X11HostOptions{.applicationId = options.applicationId, .icon = options.icon});
+        X11HostOptions{.applicationId = options.applicationId, .icon = options.icon}));
   } catch (const NoDisplayError&) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || *wayland == '\0') throw;

@@ -16,15 +16,15 @@ DesktopPreferences::DesktopPreferences(ViewTree& tree, BusThread& thread)
         });
       }) {}
 
-void DesktopPreferences::setXSettingsAnimations(std::optional<bool> animations) {
-  _xsettingsAnimations = animations;
+void DesktopPreferences::setWindowSystemAnimations(std::optional<bool> animations) {
+  _windowSystemAnimations = animations;
   apply();
 }
 
 void DesktopPreferences::apply() {
   PlatformSettings settings = _tree.platformSettings();
   if (_portal.brightness) settings.brightness = *_portal.brightness;
-  settings.reduceMotion = _portal.animations == false || _xsettingsAnimations == false;
+  settings.reduceMotion = _portal.animations == false || _windowSystemAnimations == false;
   if (settings != _tree.platformSettings()) _tree.setPlatformSettings(std::move(settings));
 }
 

@@ -34,21 +34,17 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
       _tree(scheduler(), logical(_window.size()), _window.scale().devicePixelRatio()),
       _seat(*_connection, _window.surface(), scheduler(),
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
-             .offerKey =
-                 [this](const DeviceKey& key, std::function<void()> deliver) {
-                   _accessibility->offerKey(key, std::move(deliver));
-                 },
+             .offerKey = [this](const DeviceKey& key,
+                                std::function<void()> deliver) { offerKey(key, std::move(deliver)); },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
-             .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}),
-      _preferences(_tree, _busThread) {
+             .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}) {
   gWaylandHostExists = true;
   resizeTree();
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);
   };
   ViewTree::setCurrent(&_tree);
-  _accessibility.emplace(_tree, _busThread);
 }
 
 WaylandHost::~WaylandHost() {

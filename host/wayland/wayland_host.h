@@ -6,11 +6,8 @@
 #include <string>
 
 #include "core/geometry.h"
-#include "host/atspi/atspi_bridge.h"
 #include "host/descriptor_wait.h"
-#include "host/event_loop_host.h"
-#include "host/linux/bus_thread.h"
-#include "host/linux/desktop_preferences.h"
+#include "host/linux/linux_window_host.h"
 #include "host/wayland/buffer_ring.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/wayland_connection.h"
@@ -32,9 +29,9 @@ struct WaylandHostOptions {
 /// compositor reads directly. The window shows with its first frame, titled; frames come when the
 /// compositor asks for them (so a hidden window draws nothing) and an idle window sleeps without
 /// wake-ups. Text and edges are drawn at the scale the compositor asks for, fractional ones included where
-/// it offers them. Its title follows ViewTree::title(); dark or light comes from the XDG desktop portal,
-/// asked in the background and followed while running. Only one window host may exist at a time.
-class WaylandHost final : public EventLoopHost {
+/// it offers them. Its title follows ViewTree::title(). A window has no place on a Wayland screen: what it
+/// tells screen readers is in its surface's logical pixels. Only one window host may exist at a time.
+class WaylandHost final : public LinuxWindowHost {
  public:
   /// Makes the window on `connection`. Throws WaylandError when the compositor cannot host it.
   explicit WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandHostOptions options = {});
@@ -73,11 +70,6 @@ class WaylandHost final : public EventLoopHost {
   /// The size and scale the tree was last laid out for.
   PixelSize _treeSize;
   SurfaceScale _treeScale = SurfaceScale::whole(1);
-  // Screen readers; on Wayland extents are in the surface's logical pixels, as the window has no place.
-  BusThread _busThread;
-  std::optional<AtspiBridge> _accessibility;
-  // Declared last so that it stops before anything it posts to goes away.
-  DesktopPreferences _preferences;
 };
 
 }  // namespace brisk

@@ -38,21 +38,17 @@ X11Host::X11Host(std::unique_ptr<x11::Connection> connection, X11HostOptions opt
       _presenter(*_connection, _window.id(), _window.depth()),
       _seat(*_connection, _window.id(),
             {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
-             .offerKey =
-                 [this](const DeviceKey& key, std::function<void()> deliver) {
-                   _accessibility->offerKey(key, std::move(deliver));
-                 },
+             .offerKey = [this](const DeviceKey& key,
+                                std::function<void()> deliver) { offerKey(key, std::move(deliver)); },
              .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
              .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
-             .devicePixelRatio = [this] { return _devicePixelRatio; }}),
-      _preferences(_tree, _busThread) {
+             .devicePixelRatio = [this] { return _devicePixelRatio; }}) {
   gX11HostExists = true;
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);
   };
   ViewTree::setCurrent(&_tree);
-  _accessibility.emplace(_tree, _busThread);
-  followAnimationSetting();
+  reportWindowGeometry();
 }
 
 X11Host::~X11Host() {
@@ -78,10 +74,10 @@ void X11Host::dispatchEvents() {
 void X11Host::handle(const xcb_generic_event_t& event) {
   if (_presenter.handle(event) || _seat.handle(event)) return;
   if (_window.handle(event)) {
-    followWindowSize();
+    followWindowGeometry();
   } else if (_settings.handle(event)) {
     followSettings();
-    followAnimationSetting();
+    windowSystemSettingsChanged();
   } else if ((event.response_type & 0x7F) == XCB_EXPOSE) {
     exposed(reinterpret_cast<const xcb_expose_event_t&>(event));
   }
@@ -102,9 +98,15 @@ void X11Host::exposed(const xcb_expose_event_t& expose) {
   _exposed.clear();
 }
 
-void X11Host::followWindowSize() {
+void X11Host::followWindowGeometry() {
   const Size logical = logicalSize(_window.size());
   if (logical != _tree.logicalSize()) _tree.resize(logical, _devicePixelRatio);
+  reportWindowGeometry();
+}
+
+void X11Host::reportWindowGeometry() {
+  // The screen's pixels are the window's device pixels.
+  setWindowGeometry({.screenX = _window.area().x, .screenY = _window.area().y, .scale = _devicePixelRatio});
 }
 
 void X11Host::followSettings() {
@@ -115,11 +117,12 @@ void X11Host::followSettings() {
   _devicePixelRatio = ratio;
   _window.resize(deviceSize(logical), deviceSize(_minimumSize));
   _tree.resize(logical, ratio);
+  reportWindowGeometry();
 }
 
-void X11Host::followAnimationSetting() {
+std::optional<bool> X11Host::windowSystemAnimations() const {
   const auto enabled = x11::integerSetting(_settings.settings(), "Gtk/EnableAnimations");
-  _preferences.setXSettingsAnimations(enabled ? std::optional<bool>(*enabled != 0) : std::nullopt);
+  return enabled ? std::optional<bool>(*enabled != 0) : std::nullopt;
 }
 
 bool X11Host::readyForFrame() const {
@@ -146,6 +149,9 @@ EventLoopHost::NextFrame X11Host::drawFrame() {
   } else {
     _presenter.present(damage);
   }
+  // The frame goes out with the turn that drew it, not only once the loop next sleeps: a frame drawn while
+  // the loop is kept busy shows as soon as one drawn before a sleep.
+  _connection->flush();
   return NextFrame::afterInterval;
 }
 

@@ -7,11 +7,8 @@
 #include <string>
 
 #include "core/geometry.h"
-#include "host/atspi/atspi_bridge.h"
 #include "host/descriptor_wait.h"
-#include "host/event_loop_host.h"
-#include "host/linux/bus_thread.h"
-#include "host/linux/desktop_preferences.h"
+#include "host/linux/linux_window_host.h"
 #include "host/x11/display_settings.h"
 #include "host/x11/x11_connection.h"
 #include "host/x11/x11_presenter.h"
@@ -38,10 +35,9 @@ struct X11HostOptions {
 /// and only once the server has read the last one's pixels, and an idle window sleeps without
 /// wake-ups. The pixel ratio comes from the desktop's settings (an XSETTINGS manager's Xft/DPI, else the
 /// Xft.dpi resource) and follows their changes live, keeping the window's logical size. Its title follows
-/// ViewTree::title(); dark or light comes from the XDG desktop portal, asked in the background and
-/// followed while running. When the server goes away or another program destroys the window, run()
-/// throws X11Error. Only one window host may exist at a time.
-class X11Host final : public EventLoopHost {
+/// ViewTree::title(). When the server goes away or another program destroys the window, run() throws
+/// X11Error. Only one window host may exist at a time.
+class X11Host final : public LinuxWindowHost {
  public:
   /// Makes the window on `connection`. Throws X11Error when the server cannot show it.
   explicit X11Host(std::unique_ptr<x11::Connection> connection, X11HostOptions options = {});
@@ -57,6 +53,8 @@ class X11Host final : public EventLoopHost {
   const x11::Settings& desktopSettings() const { return _settings.settings(); }
   /// The X window, for tests that look at it from outside.
   xcb_window_t window() const { return _window.id(); }
+  /// What the XSETTINGS manager's Gtk/EnableAnimations says.
+  std::optional<bool> windowSystemAnimations() const override;
 
  private:
   void dispatchEvents() override;
@@ -66,8 +64,8 @@ class X11Host final : public EventLoopHost {
   void handle(const xcb_generic_event_t& event);
   void exposed(const xcb_expose_event_t& expose);
   void followSettings();
-  void followAnimationSetting();
-  void followWindowSize();
+  void followWindowGeometry();
+  void reportWindowGeometry();
   PixelSize deviceSize(Size logical) const;
   Size logicalSize(PixelSize device) const;
 
@@ -84,10 +82,6 @@ class X11Host final : public EventLoopHost {
   std::uint8_t* _surfacePixels = nullptr;
   x11::Seat _seat;
   std::vector<PixelRect> _exposed;  // gathered until the last of a series of exposures
-  BusThread _busThread;
-  std::optional<AtspiBridge> _accessibility;
-  // Declared last so that it stops before anything it posts to goes away.
-  DesktopPreferences _preferences;
 };
 
 }  // namespace brisk

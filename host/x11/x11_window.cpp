@@ -61,7 +61,9 @@ std::string hostName() {
 }  // namespace
 
 Window::Window(Connection& connection, const Options& options, Handlers handlers)
-    : _connection(connection), _handlers(std::move(handlers)), _size(options.size) {
+    : _connection(connection),
+      _handlers(std::move(handlers)),
+      _area{0, 0, options.size.width, options.size.height} {
   xcb_connection_t* c = connection.get();
   const xcb_screen_t& screen = connection.screen();
   const auto visual = cairoVisual(*xcb_get_setup(c), screen);
@@ -153,7 +155,21 @@ bool Window::handle(const xcb_generic_event_t& event) {
     case XCB_CONFIGURE_NOTIFY: {
       const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (configure.window != _window) return false;
-      _size = {configure.width, configure.height};
+      _area.width = configure.width;
+      _area.height = configure.height;
+      // A window manager tells the place on the screen in a configure event of its own (ICCCM 4.1.5); the
+      // server's own events tell it relative to the parent, which is the screen until a frame takes it.
+      const bool sentByClient = (configure.response_type & 0x80) != 0;
+      if (sentByClient || !_reparented) {
+        _area.x = configure.x + configure.border_width;
+        _area.y = configure.y + configure.border_width;
+      }
+      return true;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+      if (reparent.window != _window) return false;
+      _reparented = reparent.parent != _connection.screen().root;
       return true;
     }
     case XCB_MAP_NOTIFY: {

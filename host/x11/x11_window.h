@@ -45,7 +45,10 @@ class Window {
   xcb_window_t id() const { return _window; }
   std::uint8_t depth() const { return _depth; }
   /// The size the server last said it has, in device pixels.
-  PixelSize size() const { return _size; }
+  PixelSize size() const { return {_area.width, _area.height}; }
+  /// Where it is on the screen and its size, in device pixels: its place as the server or the window
+  /// manager last told it (the top-left corner until then).
+  const PixelRect& area() const { return _area; }
   bool mapped() const { return _mapped; }
 
   /// Shows the window titled `title`.
@@ -54,8 +57,9 @@ class Window {
   /// Asks for a new size (device pixels) and a new smallest size, as after a change of pixel ratio.
   void resize(PixelSize size, PixelSize minimumSize);
 
-  /// Takes the events that concern the window itself: configure (its size), client messages (close,
-  /// ping). Returns whether `event` was one. Throws X11Error when another program destroyed the window.
+  /// Takes the events that concern the window itself: configure (its size and place), reparenting,
+  /// client messages (close, ping). Returns whether `event` was one. Throws X11Error when another program
+  /// destroyed the window.
   bool handle(const xcb_generic_event_t& event);
 
  private:
@@ -69,7 +73,9 @@ class Window {
   xcb_window_t _window = 0;
   xcb_colormap_t _colormap = 0;
   std::uint8_t _depth = 0;
-  PixelSize _size;
+  PixelRect _area;
+  // Inside a window manager's frame, whose events give places relative to the frame.
+  bool _reparented = false;
   bool _mapped = false;
   bool _destroyed = false;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "examples/plain_counter.h"
+#include "host/desktop_session.h"
 #include "host/headless/headless_host.h"
 #include "testing/nested_weston.h"
 #include "testing/test_desktop.h"
@@ -137,6 +138,8 @@ TEST_F(WaylandHostTest, pointer_and_keys_from_the_seat_reach_the_tree) {
   EXPECT_EQ(probe.keys[0].key, KeyCode::space);
   EXPECT_TRUE(probe.keys[0].pressed);
   EXPECT_FALSE(probe.keys[1].pressed);
+
+  testing::expectKeysGoToScreenReadersFirst(*host, probe, [&] { xdotool("key space"); });
 }
 
 TEST_F(WaylandHostTest, an_idle_window_sleeps_until_a_timer_is_due) {
@@ -168,10 +171,10 @@ TEST_F(WaylandHostTest, animation_frames_come_when_the_compositor_asks_in_reused
   EXPECT_LE(host->buffersMade(), BufferRing::kMaxBuffers) << "a buffer made for each frame, not reused";
 }
 
-TEST_F(WaylandHostTest, follows_the_portals_colour_scheme_and_animations_while_running) {
+TEST_F(WaylandHostTest, in_a_desktop_session_follows_the_portals_colour_scheme_and_animations_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
-  const auto host = openShowing(ProbeBox({.color = kTeal}));
-  testing::expectFollowsThePortalsSettings(*host, portal);
+  DesktopSession session(openShowing(ProbeBox({.color = kTeal})));
+  testing::expectFollowsThePortalsSettings(session, portal);
 }
 
 TEST_F(WaylandHostTest, a_compositor_that_goes_away_ends_the_loop_with_one_line) {

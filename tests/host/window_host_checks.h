@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <future>
 #include <thread>
 #include <utility>
 
 #include "core/platform_settings.h"
 #include "host/host.h"
+#include "host/linux/linux_window_host.h"
 #include "tests/host/fake_settings_portal.h"
+#include "tests/host/probe_box.h"
+#include "tests/host/recording_accessibility.h"
 
 // What every window host must do, checked alike on each, its window shown.
 
@@ -100,6 +105,32 @@ inline void expectATaskPostedFromAnotherThreadWakesTheSleepingLoop(Host& host) {
       },
       60s));
   poster.join();
+}
+
+/// Expects `host`, whose focused probe box records keys in `probe`, to offer each key press and release to
+/// whoever shows the window to screen readers before the tree sees it, and to keep from the tree a key they
+/// take. `press` presses and releases the space bar on the window's keyboard.
+inline void expectKeysGoToScreenReadersFirst(LinuxWindowHost& host, Probe& probe,
+                                             const std::function<void()>& pressSpace) {
+  using namespace std::chrono_literals;
+  constexpr std::uint32_t kSpaceKeysym = 0x20;
+  RecordingAccessibility screenReader;
+  host.setAccessibility(&screenReader);
+  probe.keys.clear();
+  screenReader.consume = true;
+  pressSpace();
+  ASSERT_TRUE(host.runUntil([&] { return screenReader.offered.size() >= 2; }, 10s));
+  EXPECT_TRUE(screenReader.offered[0].pressed);
+  EXPECT_EQ(screenReader.offered[0].keysym, kSpaceKeysym);
+  EXPECT_FALSE(screenReader.offered[1].pressed);
+  EXPECT_EQ(screenReader.offered[1].keysym, kSpaceKeysym);
+
+  // The next key, let through, arrives alone: the one taken never does.
+  screenReader.consume = false;
+  pressSpace();
+  ASSERT_TRUE(host.runUntil([&] { return screenReader.offered.size() >= 4 && probe.keys.size() >= 2; }, 10s));
+  EXPECT_EQ(probe.keys.size(), 2u) << "a key a screen reader took reached the tree";
+  host.setAccessibility(nullptr);
 }
 
 }  // namespace brisk::testing

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "examples/plain_counter.h"
+#include "host/desktop_session.h"
 #include "host/headless/headless_host.h"
 #include "host/no_display_error.h"
 #include "testing/node_lookup.h"
@@ -26,6 +27,7 @@
 #include "testing/xsettings_daemon.h"
 #include "tests/host/fake_settings_portal.h"
 #include "tests/host/probe_box.h"
+#include "tests/host/recording_accessibility.h"
 #include "tests/host/window_host_checks.h"
 
 namespace brisk {
@@ -186,6 +188,28 @@ TEST_F(X11HostTest, pointer_and_keys_reach_the_tree_and_a_press_dragged_outside_
   EXPECT_TRUE(probe.keys[0].pressed);
   EXPECT_FALSE(probe.keys[0].repeat);
   EXPECT_FALSE(probe.keys[1].pressed);
+
+  testing::expectKeysGoToScreenReadersFirst(
+      *host, probe, [&] { commandOutput("xdotool key --window " + window + " space"); });
+}
+
+TEST_F(X11HostTest, tells_screen_readers_where_its_window_is_on_the_screen_and_at_what_scale) {
+  setResources("Xft.dpi: 192");
+  const auto host = openShowing(ProbeBox({.color = kTeal}), {300, 200});
+  testing::RecordingAccessibility screenReader;
+  host->setAccessibility(&screenReader);
+  ASSERT_TRUE(screenReader.geometry);
+  EXPECT_EQ(*screenReader.geometry, (WindowGeometry{.screenX = 0, .screenY = 0, .scale = 2}));
+
+  commandOutput("xdotool windowmove " + std::to_string(host->window()) + " 130 70");
+  ASSERT_TRUE(host->runUntil([&] { return screenReader.geometry->screenX == 130; }, 10s));
+  EXPECT_EQ(*screenReader.geometry, (WindowGeometry{.screenX = 130, .screenY = 70, .scale = 2}));
+
+  // The pixel ratio changes the scale; the window stays where it is.
+  setResources("Xft.dpi: 96");
+  ASSERT_TRUE(host->runUntil([&] { return screenReader.geometry->scale == 1; }, 10s));
+  EXPECT_EQ(*screenReader.geometry, (WindowGeometry{.screenX = 130, .screenY = 70, .scale = 1}));
+  host->setAccessibility(nullptr);
 }
 
 TEST_F(X11HostTest, an_idle_window_sleeps_until_a_timer_is_due) {
@@ -203,10 +227,10 @@ TEST_F(X11HostTest, a_task_posted_from_another_thread_wakes_the_sleeping_loop) {
   testing::expectATaskPostedFromAnotherThreadWakesTheSleepingLoop(*host);
 }
 
-TEST_F(X11HostTest, follows_the_portals_colour_scheme_and_animations_while_running) {
+TEST_F(X11HostTest, in_a_desktop_session_follows_the_portals_colour_scheme_and_animations_while_running) {
   testing::FakeSettingsPortal portal(bus->address(), 1);
-  const auto host = openShowing(ProbeBox({.color = kTeal}));
-  testing::expectFollowsThePortalsSettings(*host, portal);
+  DesktopSession session(openShowing(ProbeBox({.color = kTeal})));
+  testing::expectFollowsThePortalsSettings(session, portal);
 }
 
 TEST_F(X11HostTest, repaints_everything_at_the_new_size_when_resized) {
@@ -322,7 +346,10 @@ TEST_F(X11HostTest,
        an_xsettings_managers_xft_dpi_wins_over_the_resources_and_it_and_its_animations_are_followed_live) {
   setResources("Xft.dpi: 192");
   auto manager = std::make_unique<testing::XSettingsDaemon>(server->display(), "Xft/DPI 147456");  // 144 dpi
-  const auto host = openShowing(ProbeBox({.color = kTeal}), {300, 200});
+  std::unique_ptr<X11Host> window = openShowing(ProbeBox({.color = kTeal}), {300, 200});
+  X11Host* const host = window.get();
+  // What the desktop's animations setting does comes through the session.
+  DesktopSession session(std::move(window));
   EXPECT_EQ(host->devicePixelRatio(), 1.5);
   EXPECT_EQ(x11::integerSetting(host->desktopSettings(), "Xft/DPI"), 147456);
 
