@@ -88,6 +88,10 @@ std::optional<WindowImage> XConnection::captureWindow(unsigned long window) {
   return area ? capture(window, *area) : std::nullopt;
 }
 
+std::optional<WindowImage> XConnection::captureScreen() {
+  return captureWindow(DefaultRootWindow(_display));
+}
+
 void XConnection::destroyWindow(unsigned long window) {
   XDestroyWindow(_display, window);
   XSync(_display, False);

@@ -30,6 +30,8 @@ class XConnection {
   std::optional<WindowImage> capture(unsigned long window, PixelArea area);
   /// Copies the whole window; nothing when the window cannot be read.
   std::optional<WindowImage> captureWindow(unsigned long window);
+  /// Copies the whole screen, with every window on it, in screen coordinates.
+  std::optional<WindowImage> captureScreen();
   /// Destroys another program's window, as a misbehaving program (or xkill's kin) may.
   void destroyWindow(unsigned long window);
 

@@ -6,6 +6,7 @@ code with the application. Each command prints what it found, one fact a line, f
   focus READY_FILE     writes READY_FILE once listening, then prints the first focus events on a button and
                        whether the button is focused
   leave READY_FILE     writes READY_FILE once the application is listed, then says when it is gone
+  extents              the button's extents on the screen: x, y, width and height
 """
 
 import sys
@@ -142,6 +143,12 @@ def leave(ready_file):
     print("still listed")
 
 
+def extents():
+    button = find(find_app(), pyatspi.ROLE_PUSH_BUTTON, "Increment")
+    box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print("extents|%d,%d,%d,%d" % (box.x, box.y, box.width, box.height))
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "inspect":
@@ -152,3 +159,5 @@ if __name__ == "__main__":
         focus(sys.argv[2])
     elif command == "leave":
         leave(sys.argv[2])
+    elif command == "extents":
+        extents()

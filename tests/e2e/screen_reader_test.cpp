@@ -7,13 +7,16 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "core/geometry.h"
 #include "testing/child_process.h"
+#include "testing/demo_window.h"
 #include "testing/desktop_test.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
@@ -143,6 +146,35 @@ TEST_F(ScreenReaderTest, the_window_announces_its_focused_button_when_it_opens) 
   EXPECT_NE(printed.find("event|object:state-changed:focused|push button|Increment\n"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("focused|True\n"), std::string::npos) << printed;
+}
+
+// Screen readers and magnifiers point at what they describe: the button's extents on the screen must be
+// where its pixels are, wherever the window is.
+TEST_F(ScreenReaderTest, the_buttons_extents_on_the_screen_are_where_it_is_drawn) {
+  const unsigned long id = window();
+  const std::string before = client("extents");
+  // Away from the screen's corner, where window coordinates passed off as the screen's would still hold.
+  shell("xdotool windowmove --sync " + std::to_string(id) + " 150 90");
+  std::string after;
+  ASSERT_TRUE(waitUntil([&] { return (after = client("extents")) != before; }, 20s))
+      << "the extents stayed " << before << " when the window moved";
+  int left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(after.c_str(), "extents|%d,%d,%d,%d", &left, &top, &width, &height), 4) << after;
+  const auto screen = x().captureScreen();
+  ASSERT_TRUE(screen);
+  // The container's colour just inside each edge's middle (its corners are rounded), and not just outside.
+  const int middleX = left + width / 2;
+  const int middleY = top + height / 2;
+  for (const auto& [inside, outside] :
+       {std::pair{Point(left + 2, middleY), Point(left - 3, middleY)},
+        std::pair{Point(left + width - 3, middleY), Point(left + width + 2, middleY)},
+        std::pair{Point(middleX, top + 2), Point(middleX, top - 3)},
+        std::pair{Point(middleX, top + height - 3), Point(middleX, top + height + 2)}}) {
+    EXPECT_EQ(screen->at(int(inside.x), int(inside.y)), testing::kDemoButtonColor)
+        << inside.x << "," << inside.y;
+    EXPECT_NE(screen->at(int(outside.x), int(outside.y)), testing::kDemoButtonColor)
+        << outside.x << "," << outside.y;
+  }
 }
 
 TEST_F(ScreenReaderTest, the_application_leaves_the_desktop_when_its_window_closes) {
