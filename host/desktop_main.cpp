@@ -13,6 +13,7 @@
 
 #include "host/app_entry.h"
 #include "host/desktop_host.h"
+#include "host/glib_messages.h"
 #include "host/locale.h"
 #include "host/window_icon.h"
 #include "plugins/plugin_registrant.h"
@@ -47,10 +48,10 @@ void printFailure(const char* what) {
   std::fprintf(stderr, "brisk: %s\n", what);
 }
 
-
 }  // namespace
 
 int main() {
+  brisk::printGLibMessagesAsOwnLines();
   brisk::adoptUserLocale();
   // Whatever stops the window from opening or running is told in one line; nothing ends in an abort.
   try {
