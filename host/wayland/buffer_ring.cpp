@@ -39,6 +39,10 @@ std::optional<BufferRing::Frame> BufferRing::beginFrame(PixelSize size) {
     } else {
       frame.repaintAll = true;
     }
+    // The caller drops the slot's old buffer to make the new one: until allocated() says that exists, the
+    // slot holds nothing to paint into or copy from.
+    slot = {};
+    if (_newest == *chosen) _newest.reset();
   } else if (!slot.stale.empty()) {
     if (newestMatches) {
       frame.copyFrom = _newest;

@@ -28,8 +28,8 @@ class BufferRing {
   /// What the caller does before painting a frame into `slot`.
   struct Frame {
     int slot = 0;
-    /// The slot holds no buffer of the requested size yet: make one (its pixels are undefined), and say
-    /// so with allocated() once it exists.
+    /// The slot holds no buffer of the requested size yet: drop the one it has, make one (its pixels are
+    /// undefined), and say so with allocated() once it exists. Until then the slot counts as empty.
     bool allocate = false;
     /// Copy these areas of buffer `copyFrom` into the slot before painting.
     std::optional<int> copyFrom;
@@ -42,7 +42,7 @@ class BufferRing {
   /// nullopt while every buffer is held.
   std::optional<Frame> beginFrame(PixelSize size);
   /// A buffer of `size` now exists in `slot`, as beginFrame() asked. A slot whose buffer could not be made
-  /// stays as it was.
+  /// stays empty.
   void allocated(int slot, PixelSize size);
   /// The frame painted `damage` into `slot` and committed it: the compositor holds it now.
   void presented(int slot, std::span<const PixelRect> damage);

@@ -43,6 +43,46 @@ TEST(BufferRing, a_slot_whose_buffer_was_not_made_is_asked_for_again) {
   EXPECT_TRUE(retried->repaintAll);
 }
 
+// The host drops a slot's old buffer before it makes the one of the new size. When that fails, the slot
+// holds nothing: a later frame at the old size must make a buffer again, not paint into the dropped one,
+// nor copy from it.
+TEST(BufferRing, a_slot_whose_buffer_was_not_remade_on_a_resize_holds_nothing) {
+  const PixelSize larger{10, 7};
+  struct Case {
+    const char* what;
+    bool otherHeld;  // slot 1 exists at the old size, newest and held, so the resize picks slot 0
+  };
+  for (const Case& c :
+       {Case{"the only buffer, and the newest", false}, Case{"a buffer beside the newest", true}}) {
+    SCOPED_TRACE(c.what);
+    BufferRing ring;
+    begin(ring, kSize);
+    ring.presented(0, std::vector{kWhole});
+    if (c.otherHeld) {
+      begin(ring, kSize);
+      ring.presented(1, std::vector{kWhole});
+    }
+    ring.released(0);
+
+    const auto failed = ring.beginFrame(larger);
+    ASSERT_TRUE(failed && failed->allocate);
+    ASSERT_EQ(failed->slot, 0);
+    EXPECT_EQ(ring.count(), c.otherHeld ? 1 : 0);
+
+    const auto frame = ring.beginFrame(kSize);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->slot, 0);
+    EXPECT_TRUE(frame->allocate) << "the slot's buffer was dropped and never remade";
+    if (c.otherHeld) {
+      EXPECT_EQ(frame->copyFrom, 1);
+      EXPECT_EQ(frame->copy, std::vector{kWhole});
+    } else {
+      EXPECT_FALSE(frame->copyFrom) << "nothing is left to copy from";
+      EXPECT_TRUE(frame->repaintAll);
+    }
+  }
+}
+
 TEST(BufferRing, a_frame_never_paints_into_a_buffer_the_compositor_holds) {
   BufferRing ring;
   for (int slot = 0; slot < BufferRing::kMaxBuffers; ++slot) {
