@@ -78,31 +78,20 @@ struct KeyboardEvents {
   static void leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
     WaylandSeat& self = seat(data);
     self.setKeyboardFocused(false);
-    self._repeat.stop();
+    self._keys.stop();
   }
   static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t timeMs, std::uint32_t key,
                   std::uint32_t state) {
     WaylandSeat& self = seat(data);
     if (!self._keyboardFocused) return;
-    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    // Wayland key codes are Linux input codes; X keyboard codes, which the keymap speaks, start 8 higher.
-    const std::uint32_t keycode = key + 8;
-    const auto event = self._xkb.keyEvent(keycode, pressed);
-    if (pressed && event) {
-      self._repeat.pressed(key, *event, self._xkb.repeats(keycode));
-    } else {
-      self._repeat.released(key);
-    }
-    self._handlers.offerKey(self._xkb.deviceKey(keycode, pressed, timeMs), [&self, event] {
-      if (event) self._handlers.key(*event);
-    });
+    self._keys.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, timeMs);
   }
   static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
     seat(data)._xkb.setModifiers(depressed, latched, locked, group);
   }
   static void repeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
-    seat(data)._repeat.setRate(rate, delay);
+    seat(data)._keys.setRepeatRate(rate, delay);
   }
 
   static constexpr wl_keyboard_listener kListener{keymap, enter, leave, key, modifiers, repeatInfo};
@@ -113,7 +102,7 @@ WaylandSeat::WaylandSeat(WaylandConnection& connection, wl_surface* window, Sche
     : _connection(connection),
       _window(window),
       _handlers(std::move(handlers)),
-      _repeat(scheduler, [this](const KeyEvent& event) { _handlers.key(event); }) {
+      _keys(_xkb, scheduler, {.offerKey = _handlers.offerKey, .key = _handlers.key}) {
   connection.onSeatChanged = [this] { updateDevices(); };
   updateDevices();
 }
@@ -164,7 +153,7 @@ void WaylandSeat::releasePointer(bool tellWindow) {
 
 void WaylandSeat::releaseKeyboard() {
   if (_keyboard == nullptr) return;
-  _repeat.stop();
+  _keys.stop();
   setKeyboardFocused(false);
   if (wl_keyboard_get_version(_keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
     wl_keyboard_release(_keyboard);

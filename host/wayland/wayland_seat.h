@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/scheduler.h"
-#include "host/wayland/key_repeat.h"
+#include "host/wayland/key_delivery.h"
 #include "host/wayland/pointer_cursor.h"
 #include "host/xkb/xkb_keyboard.h"
 #include "render/input.h"
@@ -25,8 +25,8 @@ class WaylandSeat {
   struct Handlers {
     std::function<void(const PointerEvent&)> pointer;
     /// Every key press and release first, for screen readers: the seat's own handling of it (the key
-    /// event, if the key makes one) waits for `deliver`, which the handler runs or drops. Repeats the seat
-    /// makes of a held key go straight to `key`.
+    /// event, if the key makes one, and the repeat of a held one) waits for `deliver`, which the handler
+    /// runs or drops. Repeats the seat makes of a held key go straight to `key`.
     std::function<void(const DeviceKey&, std::function<void()> deliver)> offerKey;
     std::function<void(const KeyEvent&)> key;
     /// The window gained (true) or lost the keyboard: whether it is the active window.
@@ -69,7 +69,7 @@ class WaylandSeat {
   bool _keyboardFocused = false;
   bool _keymapReported = false;
   XkbKeyboard _xkb;
-  KeyRepeat _repeat;
+  KeyDelivery _keys;
 };
 
 }  // namespace brisk

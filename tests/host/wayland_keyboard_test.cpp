@@ -2,12 +2,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/scheduler.h"
+#include "host/wayland/key_delivery.h"
 #include "host/wayland/key_repeat.h"
 #include "host/wayland/keymap_file.h"
 #include "host/xkb/xkb_keyboard.h"
@@ -202,6 +205,71 @@ TEST_F(KeyRepeatTest, a_held_key_repeats_only_while_nothing_stops_it) {
     advanceTo(std::chrono::hours(1));
     EXPECT_TRUE(repeated.empty());
     repeat.stop();
+  }
+}
+
+// Linux input codes, as wl_keyboard.key sends them.
+constexpr std::uint32_t kTabInput = kTab - 8;
+
+// A held key repeats only once it has gone through screen readers to the tree: one they keep, held past
+// the delay, never reaches the tree, and its release stops the repeat whatever becomes of it.
+TEST(KeyDelivery, a_held_key_repeats_only_if_screen_readers_left_it_to_the_window) {
+  struct Case {
+    const char* what;
+    bool keepPress;
+    bool keepRelease;
+    /// The screen reader answers once the key is up again, as a slow one may.
+    bool answersAfterRelease;
+    int presses;
+    int repeats;
+    int releases;
+  };
+  for (const Case& c : {
+           Case{"nothing keeps it", false, false, false, 1, 3, 1},
+           Case{"a screen reader keeps it", true, true, false, 0, 0, 0},
+           Case{"a screen reader keeps only its release", false, true, false, 1, 3, 0},
+           Case{"the answers come after the release", false, false, true, 1, 0, 1},
+       }) {
+    SCOPED_TRACE(c.what);
+    ManualClock clock;
+    const TimePoint start = clock.now;
+    Scheduler scheduler{[&clock] { return clock.now; }};
+    // In steps, as a loop's turns would: each repeat is timed from the one before.
+    const auto advanceTo = [&](Duration time) {
+      while (clock.now < start + time) {
+        clock.now = std::min(clock.now + Duration(10ms), start + time);
+        scheduler.runDueTimers();
+      }
+    };
+    XkbKeyboard keyboard;
+    ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
+    std::vector<std::function<void()>> unanswered;
+    std::vector<KeyEvent> delivered;
+    KeyDelivery keys(keyboard, scheduler,
+                     {.offerKey =
+                          [&](const DeviceKey& key, std::function<void()> deliver) {
+                            if (key.pressed ? c.keepPress : c.keepRelease) return;
+                            if (c.answersAfterRelease) return unanswered.push_back(std::move(deliver));
+                            deliver();
+                          },
+                      .key = [&](const KeyEvent& event) { delivered.push_back(event); }});
+    keys.setRepeatRate(25, 600);  // every 40 ms after 600 ms
+
+    keys.key(kTabInput, true, 0);
+    advanceTo(690ms);
+    keys.key(kTabInput, false, 690);
+    for (const auto& deliver : unanswered) deliver();
+    advanceTo(2s);
+
+    const auto count = [&](bool pressed, bool repeat) {
+      return std::count_if(delivered.begin(), delivered.end(), [&](const KeyEvent& event) {
+        return event.key == KeyCode::tab && event.pressed == pressed && event.repeat == repeat;
+      });
+    };
+    EXPECT_EQ(count(true, false), c.presses);
+    EXPECT_EQ(count(true, true), c.repeats);
+    EXPECT_EQ(count(false, false), c.releases);
+    EXPECT_FALSE(scheduler.nextTimerDeadline()) << "a key that is up leaves no timer to wake the loop";
   }
 }
 
