@@ -1,6 +1,5 @@
 #include "host/wayland/keymap_file.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,28 +9,47 @@
 #include "host/xkb/xkb_keyboard.h"
 
 namespace brisk {
+namespace {
+
+std::string shorterThanAnnounced(std::uint32_t size, long long fileSize) {
+  return "the compositor announced a keymap of " + std::to_string(size) + " bytes in a file of " +
+         std::to_string(fileSize);
+}
+
+}  // namespace
 
 std::optional<std::string> setKeymapFromFile(XkbKeyboard& keyboard, int fd, std::uint32_t size) {
+  // Read, not mapped: a mapping faults (SIGBUS) where it reaches past the end of the file, and the
+  // compositor may announce more than it sends or shrink the file after any check of its size.
   struct stat file {};
-  const bool statted = fstat(fd, &file) == 0;
-  const int statError = errno;
-  // Pages of a mapping beyond the end of the file fault when read (SIGBUS): map only what the file holds.
-  if (!statted || size == 0 || file.st_size < static_cast<off_t>(size)) {
+  if (fstat(fd, &file) != 0) {
+    const int error = errno;
     close(fd);
-    if (!statted) return std::string("could not read the keymap: ") + std::strerror(statError);
-    return "the compositor announced a keymap of " + std::to_string(size) + " bytes in a file of " +
-           std::to_string(file.st_size);
+    return std::string("could not read the keymap: ") + std::strerror(error);
   }
-  // Since wl_seat 7 the file may only be mapped privately.
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  const int mapError = errno;
+  // The file's size bounds what is set aside for the text, whatever the compositor announced.
+  if (size == 0 || file.st_size < static_cast<off_t>(size)) {
+    close(fd);
+    return shorterThanAnnounced(size, file.st_size);
+  }
+  std::string text(size, '\0');
+  std::size_t read = 0;
+  while (read < size) {
+    const ssize_t got = pread(fd, text.data() + read, size - read, static_cast<off_t>(read));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      close(fd);
+      return std::string("could not read the keymap: ") + std::strerror(error);
+    }
+    if (got == 0) break;
+    read += static_cast<std::size_t>(got);
+  }
   close(fd);
-  if (text == MAP_FAILED) return std::string("could not map the keymap: ") + std::strerror(mapError);
+  if (read < size) return shorterThanAnnounced(size, static_cast<long long>(read));
   // The text usually ends in a NUL byte that is part of `size`.
-  const char* begin = static_cast<const char*>(text);
-  std::string copy(begin, strnlen(begin, size));
-  munmap(text, size);
-  return keyboard.setKeymapText(copy);
+  text.resize(std::strlen(text.c_str()));
+  return keyboard.setKeymapText(text);
 }
 
 }  // namespace brisk

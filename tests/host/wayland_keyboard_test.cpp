@@ -127,15 +127,37 @@ TEST(XkbKeyboard, a_keymap_that_does_not_compile_is_reported_and_the_old_one_sta
   XkbKeyboard keyboard;
   ASSERT_EQ(keyboard.setKeymapText(kKeymap), std::nullopt);
   EXPECT_TRUE(keyboard.setKeymapText("xkb_keymap { nonsense"));
-  EXPECT_TRUE(setKeymapFromFile(keyboard, -1, 100)) << "a file that cannot be mapped";
-  // The compositor says the keymap is larger than the file it sends: the pages beyond its end would fault
-  // when read (SIGBUS) if the file were mapped at that size.
+  EXPECT_TRUE(setKeymapFromFile(keyboard, -1, 100)) << "a file that cannot be read";
   const auto error = setKeymapFromFile(keyboard, keymapFile(kKeymap), 1 << 20);
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("keymap of 1048576 bytes in a file of"), std::string::npos) << *error;
   EXPECT_TRUE(setKeymapFromFile(keyboard, keymapFile(kKeymap), 0)) << "an empty keymap";
   ASSERT_TRUE(keyboard.keyEvent(kTab, true));
   EXPECT_EQ(keyboard.keyEvent(kTab, true)->key, KeyCode::tab);
+}
+
+// A compositor may announce a keymap larger than the file it sends, or shrink the file after announcing
+// it. Here the file is whole pages with no NUL, so a reader that mapped it at the announced size would
+// read on past the file's last page and fault (SIGBUS) instead of reporting it.
+TEST(XkbKeyboard, a_keymap_file_shorter_than_announced_is_reported_not_read_past_its_end) {
+  const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::string text = kKeymap;
+  text.resize(2 * pageSize, ' ');
+  const auto fileOfPages = [&text] {
+    const int fd = memfd_create("keymap", MFD_CLOEXEC);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    return fd;
+  };
+
+  XkbKeyboard keyboard;
+  const auto error = setKeymapFromFile(keyboard, fileOfPages(), static_cast<std::uint32_t>(3 * pageSize));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("in a file of " + std::to_string(text.size())), std::string::npos) << *error;
+  EXPECT_FALSE(keyboard.keyEvent(kTab, true)) << "no keymap came";
+
+  EXPECT_EQ(setKeymapFromFile(keyboard, fileOfPages(), static_cast<std::uint32_t>(text.size())), std::nullopt)
+      << "a keymap without a closing NUL that fills its file exactly";
+  EXPECT_TRUE(keyboard.keyEvent(kTab, true));
 }
 
 struct ManualClock {
