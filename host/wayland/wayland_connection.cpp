@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +30,21 @@ Proxy* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface&
 std::string hint(const std::string& display) {
   return "; use a compositor that offers it, or unset WAYLAND_DISPLAY (now " + display +
          ") to open the window through X11";
+}
+
+// libwayland's own messages (a protocol error the compositor reports, among others), each as one line
+// that names the program, as all it prints.
+__attribute__((format(printf, 1, 0))) void printLibraryMessage(const char* format, va_list arguments) {
+  va_list measuring;
+  va_copy(measuring, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  if (length < 0) return;
+  std::string message(static_cast<std::size_t>(length), '\0');
+  std::vsnprintf(message.data(), message.size() + 1, format, arguments);
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  std::fprintf(stderr, "brisk: %s\n", message.c_str());
 }
 
 }  // namespace
@@ -69,6 +86,8 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connectToNamedDisplay() {
   // A relative name lives in XDG_RUNTIME_DIR; without one, libwayland would print a line of its own.
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
   if (*name != '/' && (runtimeDir == nullptr || *runtimeDir == '\0')) return nullptr;
+  // Before connecting, which may have something to say already.
+  wl_log_set_handler_client(printLibraryMessage);
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return nullptr;
   return std::make_unique<WaylandConnection>(display, name);

@@ -38,7 +38,8 @@ class WaylandConnection {
   };
 
   /// Connects to the compositor that WAYLAND_DISPLAY names. nullptr when the variable is unset or empty,
-  /// or when no compositor answers there.
+  /// or when no compositor answers there. From the first call on, the lines libwayland prints itself start
+  /// with "brisk: ", as every line the program prints.
   static std::unique_ptr<WaylandConnection> connectToNamedDisplay();
 
   /// Takes over `display` and learns its globals. Throws WaylandError when one the host needs is missing.

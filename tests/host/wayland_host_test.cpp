@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <wayland-client.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "examples/plain_counter.h"
@@ -192,6 +194,24 @@ TEST_F(WaylandHostTest, a_compositor_that_goes_away_ends_the_loop_with_one_line)
     EXPECT_TRUE(message.starts_with("lost the connection to the Wayland compositor (brisk-test)")) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
   }
+}
+
+// libwayland prints lines of its own, such as the compositor's word on a rejected request; like every line
+// the program prints, each is one line that starts with its name.
+TEST_F(WaylandHostTest, what_libwayland_prints_is_one_line_that_starts_with_the_programs_name) {
+  const auto connection = WaylandConnection::connectToNamedDisplay();
+  ASSERT_TRUE(connection);
+  wl_surface* surface = wl_compositor_create_surface(connection->compositor());
+  ::testing::internal::CaptureStderr();
+  wl_surface_set_buffer_scale(surface, 0);  // scales start at 1: a protocol error
+  const int result = wl_display_roundtrip(connection->display());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  wl_surface_destroy(surface);
+  ASSERT_LT(result, 0) << "the compositor let a buffer scale of 0 pass";
+  EXPECT_TRUE(printed.starts_with("brisk: wl_surface@")) << printed;
+  EXPECT_NE(printed.find("error"), std::string::npos) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  EXPECT_TRUE(printed.ends_with("\n")) << printed;
 }
 
 TEST(WaylandConnection, no_compositor_is_named_or_answers_when_the_variable_says_nothing_useful) {
