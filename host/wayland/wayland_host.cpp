@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/assert.h"
@@ -75,9 +76,12 @@ void WaylandHost::waitForEvents(std::optional<TimePoint> deadline) {
     wl_display_cancel_read(display);
     throw;
   }
-  std::array<pollfd, 1> watched{
+  std::array<pollfd, 2> watched{
       {{wl_display_get_fd(display), static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0}}};
-  _wait.wait(watched, deadline);
+  std::size_t count = 1;
+  // A decoration plug-in's own sources wake the loop too; the next turn's dispatchEvents() serves them.
+  if (const auto decorations = _window.decorationsFd()) watched[count++] = {*decorations, POLLIN, 0};
+  _wait.wait(std::span(watched).first(count), deadline);
   if ((watched[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
     if (wl_display_read_events(display) < 0) _connection->throwConnectionError();
   } else {

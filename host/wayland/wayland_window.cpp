@@ -150,6 +150,12 @@ void WaylandWindow::dispatchDecorations() {
   if (libdecor_dispatch(_decor, 0) < 0) _connection.throwConnectionError();
 }
 
+std::optional<int> WaylandWindow::decorationsFd() const {
+  const int fd = libdecor_get_fd(_decor);
+  if (fd < 0 || fd == wl_display_get_fd(_connection.display())) return std::nullopt;
+  return fd;
+}
+
 void WaylandWindow::configure(libdecor_frame* frame, libdecor_configuration* configuration) {
   libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
   if (libdecor_configuration_get_window_state(configuration, &state)) {

@@ -70,6 +70,9 @@ class WaylandWindow {
   void setTitle(const std::string& title);
   /// Serves libdecor: its own events and those of its decoration plug-in. Call once per turn of the loop.
   void dispatchDecorations();
+  /// The descriptor of the decoration plug-in's own event sources, to sleep on beside the connection's
+  /// (dispatchDecorations() serves them); nullopt when the plug-in reads only the connection.
+  std::optional<int> decorationsFd() const;
 
   /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
   /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.
