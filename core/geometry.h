@@ -122,6 +122,14 @@ inline PixelRect devicePixelsOf(const Rect& area, double devicePixelRatio) {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+/// `area` (logical pixels) on the device pixels devicePixelsOf() gives it, still in logical pixels: what a
+/// frame repaints for it, so that what is repainted and what hosts present are the same pixels.
+inline Rect snappedToDevicePixels(const Rect& area, double devicePixelRatio) {
+  const PixelRect pixels = devicePixelsOf(area, devicePixelRatio);
+  return Rect::fromPoints({pixels.x / devicePixelRatio, pixels.y / devicePixelRatio},
+                          {pixels.right() / devicePixelRatio, pixels.bottom() / devicePixelRatio});
+}
+
 /// Space around a box, in logical pixels.
 struct EdgeInsets {
   double left = 0;

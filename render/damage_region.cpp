@@ -1,7 +1,6 @@
 #include "render/damage_region.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace brisk {
@@ -76,12 +75,6 @@ DamageRegion DamageRegion::snapped(const Rect& window, double ratio) const {
     snapped.add(snappedToDevicePixels(inside, ratio));
   }
   return snapped;
-}
-
-Rect snappedToDevicePixels(const Rect& area, double ratio) {
-  return Rect::fromPoints(
-      {std::floor(area.x * ratio) / ratio, std::floor(area.y * ratio) / ratio},
-      {std::ceil(area.right() * ratio) / ratio, std::ceil(area.bottom() * ratio) / ratio});
 }
 
 }  // namespace brisk

@@ -31,8 +31,9 @@ class DamageRegion {
   /// How many device pixels the rectangles cover at `devicePixelRatio`.
   double devicePixels(double devicePixelRatio) const;
 
-  /// Each rectangle cut to `window` and rounded out to whole device pixels at `devicePixelRatio`, so that
-  /// antialiased edges along it are repainted in full; rectangles that rounding made overlap are merged.
+  /// Each rectangle cut to `window` and rounded out to whole device pixels at `devicePixelRatio`
+  /// (snappedToDevicePixels()), so that antialiased edges along it are repainted in full; rectangles that
+  /// rounding made overlap are merged.
   DamageRegion snapped(const Rect& window, double devicePixelRatio) const;
 
   bool operator==(const DamageRegion&) const = default;
@@ -42,9 +43,5 @@ class DamageRegion {
 
   std::vector<Rect> _rects;
 };
-
-/// `area` (logical pixels) rounded out to whole device pixels at `devicePixelRatio`, still in logical
-/// pixels: how a frame rounds what it repaints.
-Rect snappedToDevicePixels(const Rect& area, double devicePixelRatio);
 
 }  // namespace brisk

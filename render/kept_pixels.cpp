@@ -1,10 +1,7 @@
 #include "render/kept_pixels.h"
 
-#include <cmath>
-
 #include "paint/canvas.h"
 #include "paint/surface.h"
-#include "render/damage_region.h"
 #include "render/node.h"
 #include "render/view_tree.h"
 
@@ -12,10 +9,9 @@ namespace brisk {
 namespace {
 
 // Whether two rectangles already on whole device pixels are the same ones, whatever the rounding errors of
-// their logical coordinates.
+// their logical coordinates: devicePixelsOf() takes a hair off a whole pixel as on it.
 bool sameDevicePixels(const Rect& a, const Rect& b, double ratio) {
-  const auto same = [ratio](double u, double v) { return std::lround(u * ratio) == std::lround(v * ratio); };
-  return same(a.x, b.x) && same(a.y, b.y) && same(a.right(), b.right()) && same(a.bottom(), b.bottom());
+  return devicePixelsOf(a, ratio) == devicePixelsOf(b, ratio);
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "core/find_state.h"
 #include "core/stateful_view.h"
 #include "host/headless/headless_host.h"
 #include "paint/canvas.h"
+#include "paint/surface.h"
 #include "render/background.h"
 #include "render/damage_region.h"
 #include "render/stack.h"
+#include "render/view_tree.h"
 
 namespace brisk {
 namespace {
@@ -61,6 +65,42 @@ TEST(DamageRegion, snapping_rounds_out_to_device_pixels_within_the_window) {
   const DamageRegion snapped = region.snapped({0, 0, 400, 300}, 2);
   EXPECT_EQ(snapped.rects(), (std::vector<Rect>{{0, 0, 10.5, 10.5}, {395, 10, 5, 10}}));
   EXPECT_EQ(snapped.devicePixels(2), 21 * 21 + 10 * 20);
+}
+
+// Hosts present what drawFrame() returns and nothing else, so it must be what the damage touches by the
+// one rounding rule: a pixel more is presented for nothing, a pixel less shows a stale edge.
+TEST(DamageRegion, a_frame_hands_its_host_the_device_pixels_its_damage_touches_within_the_surface) {
+  struct Case {
+    const char* name;
+    Rect damage;
+    double ratio;
+    PixelRect presented;
+  };
+  for (const Case& c : {
+           Case{"odd position", {10.2, 3.3, 5.1, 7.7}, 1.25, devicePixelsOf({10.2, 3.3, 5.1, 7.7}, 1.25)},
+           Case{"odd position", {7.7, 0.25, 0.5, 33.3}, 1.5, devicePixelsOf({7.7, 0.25, 0.5, 33.3}, 1.5)},
+           // Logical edges a hair off whole device pixels, as 29 / 1.1 and 71 / 1.1 come out.
+           Case{"already on device pixels",
+                Rect::fromPoints({29 / 1.1, 0}, {71 / 1.1, 1}),
+                1.1,
+                {29, 0, 42, 2}},
+           Case{"beyond the window", {90.5, 95, 20, 20}, 2.0, {181, 190, 19, 10}},
+       }) {
+    SCOPED_TRACE(c.name);
+    TimePoint now{};
+    Scheduler scheduler{[&now] { return now; }};
+    ViewTree tree(scheduler, {100, 100}, c.ratio);
+    Surface surface(static_cast<int>(std::ceil(100 * c.ratio)), static_cast<int>(std::ceil(100 * c.ratio)));
+    tree.addDamage({0, 0, 100, 100});
+    tree.drawFrame(surface);
+
+    tree.addDamage(c.damage);
+    const std::vector<PixelRect>& presented = tree.drawFrame(surface);
+    std::ostringstream shown;
+    for (const PixelRect& r : presented)
+      shown << " " << r.x << "," << r.y << " " << r.width << "×" << r.height;
+    EXPECT_EQ(presented, std::vector{c.presented}) << "at " << c.ratio << " presented" << shown.str();
+  }
 }
 
 constexpr Color kMeasuredColor{0xFF00FF00};

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <vector>
 
 #include "core/animation_ticker.h"
 #include "core/find_state.h"
@@ -15,11 +15,6 @@ namespace {
 
 examples::PlainCounterState& counterIn(ViewTree& tree) {
   return *findState<examples::PlainCounterState>(*tree.rootElement());
-}
-
-Rect snapped(const Rect& r, double ratio) {
-  return Rect::fromPoints({std::floor(r.x * ratio) / ratio, std::floor(r.y * ratio) / ratio},
-                          {std::ceil(r.right() * ratio) / ratio, std::ceil(r.bottom() * ratio) / ratio});
 }
 
 class RepaintTest : public ::testing::TestWithParam<double> {};
@@ -39,7 +34,8 @@ TEST_P(RepaintTest, changing_one_text_repaints_only_that_texts_area) {
   host.pump();
 
   const Rect after = testing::windowRect(*testing::findNode(host.viewTree().rootNode(), "1"));
-  EXPECT_EQ(host.viewTree().lastDamage().rects(), std::vector{snapped(before.united(after), ratio)});
+  EXPECT_EQ(host.viewTree().lastDamage().rects(),
+            std::vector{snappedToDevicePixels(before.united(after), ratio)});
   const Rect damage = host.viewTree().lastDamage().bounds();
   int changed = 0;
   for (int y = 0; y < host.surface().height(); ++y) {
