@@ -5,7 +5,8 @@
 #   cmake -DBUNDLE=<Name.app> [-DLIBRARY_DIRS=<dirs>] [-DSYSTEM_PREFIXES=<prefixes>]
 #         [-DOTOOL=<tool>] [-DINSTALL_NAME_TOOL=<tool>] [-DCODESIGN=<tool>] -P BriskFixupBundle.cmake
 #
-# LIBRARY_DIRS: where to find the libraries the program names by @rpath, besides its own run paths.
+# LIBRARY_DIRS: absolute folders where to find the libraries the program names by @rpath, besides its own
+# run paths.
 # SYSTEM_PREFIXES: where the system's libraries live, which stay where they are (/usr/lib/ and /System/).
 # The tools are Apple's unless a test passes stand-ins.
 cmake_minimum_required(VERSION 3.25)
@@ -20,17 +21,33 @@ foreach(prefix IN LISTS SYSTEM_PREFIXES)
 endforeach()
 
 file(GLOB programs LIST_DIRECTORIES false "${BUNDLE}/Contents/MacOS/*")
+# The scan finds a library named @rpath/<name> only through the run paths of the files that load it, as
+# the loader does (it has no search folders for Mach-O files), and installing drops the build tree's run
+# paths. So the programs look in LIBRARY_DIRS while they are scanned; below, every run path outside the
+# bundle goes again.
+foreach(program IN LISTS programs)
+  brisk_macho_run_paths("${program}" runPaths)
+  set(arguments "")
+  foreach(folder IN LISTS LIBRARY_DIRS)
+    if(NOT folder IN_LIST runPaths)
+      list(APPEND arguments -add_rpath "${folder}")
+    endif()
+  endforeach()
+  if(arguments)
+    execute_process(COMMAND ${INSTALL_NAME_TOOL} ${arguments} "${program}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES ${programs}
-  DIRECTORIES ${LIBRARY_DIRS}
   RESOLVED_DEPENDENCIES_VAR libraries
   UNRESOLVED_DEPENDENCIES_VAR unresolved
   CONFLICTING_DEPENDENCIES_PREFIX conflicting
   PRE_EXCLUDE_REGEXES ${systemPatterns}
   POST_EXCLUDE_REGEXES ${systemPatterns})
 if(unresolved)
-  list(JOIN unresolved ", " names)
-  message(FATAL_ERROR "${BUNDLE}: cannot find ${names}; add the folder that holds it to LIBRARY_DIRS")
+  list(JOIN unresolved "\n  " names)
+  message(FATAL_ERROR "${BUNDLE}: cannot find what it loads; add the folders that hold it to LIBRARY_DIRS:\n"
+                      "  ${names}")
 endif()
 if(conflicting_FILENAMES)
   list(JOIN conflicting_FILENAMES ", " names)
