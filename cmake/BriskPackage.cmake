@@ -3,6 +3,8 @@
 # library or a system dependency added later ships without an edit here.
 include(CMakePackageConfigHelpers)
 
+brisk_install_layer_headers()
+
 # What a program on the toolkit links: main() from host_main (with the platform's window hosts and the
 # plug-ins behind it), and Material with everything under it. Installed as Brisk::Brisk.
 add_library(brisk_program INTERFACE)

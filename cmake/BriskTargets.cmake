@@ -19,13 +19,17 @@ function(brisk_set_warnings target)
   endif()
 endfunction()
 
-# brisk_add_library(NAME SOURCES...) creates brisk_NAME with the alias brisk::NAME: a static library, or a
-# header-only one when no sources are given. Headers are included from the repository root
+# brisk_add_library(NAME [UNSHIPPED] SOURCES...) creates brisk_NAME with the alias brisk::NAME: a static
+# library, or a header-only one when no sources are given. Headers are included from the repository root
 # (#include "core/view.h"), and from include/brisk once installed. Outside the project's own folders
-# (BRISK_UNSHIPPED_FOLDERS) the library and its folder's headers are installed and exported.
+# (BRISK_UNSHIPPED_FOLDERS) the library and its folder's headers are installed and exported, unless it is
+# UNSHIPPED: built on this platform for the tests alone, when it and the headers of its sources' folders
+# stay out of the install.
 function(brisk_add_library name)
-  if(ARGN)
-    add_library(brisk_${name} STATIC ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "UNSHIPPED" "" "")
+  set(sources ${arg_UNPARSED_ARGUMENTS})
+  if(sources)
+    add_library(brisk_${name} STATIC ${sources})
     brisk_set_warnings(brisk_${name})
     set(scope PUBLIC)
   else()
@@ -36,7 +40,11 @@ function(brisk_add_library name)
   target_include_directories(brisk_${name} ${scope} $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                                     $<INSTALL_INTERFACE:${BRISK_INSTALL_INCLUDEDIR}>)
   target_compile_features(brisk_${name} ${scope} cxx_std_20)
-  brisk_ship_library(brisk_${name})
+  if(arg_UNSHIPPED)
+    brisk_keep_headers_unshipped(${sources})
+  else()
+    brisk_ship_library(brisk_${name})
+  endif()
 endfunction()
 
 function(brisk_add_executable name)

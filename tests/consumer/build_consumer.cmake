@@ -2,11 +2,33 @@
 #
 # Installs the toolkit from BRISK_BINARY_DIR as `cmake --install` does, moves the install elsewhere (the
 # package must not remember where it was put), then builds the consumer project PROJECT against it with
-# find_package(Brisk), and its settings.cpp alone with the flags of the pkg-config module. Everything goes
-# under WORK, which starts empty.
+# find_package(Brisk), and its settings.cpp alone with the flags of the pkg-config module. Both on a
+# machine without SDL's development files as far as pkg-config can tell: only the tests use SDL on Linux.
+# Everything goes under WORK, which starts empty.
 set(installed ${WORK}/installed)
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
+
+# pkg-config's modules but sdl2, each as a link in one folder that takes the place of its search path.
+set(modulesWithoutSdl ${WORK}/pkg-config-without-sdl)
+file(MAKE_DIRECTORY ${modulesWithoutSdl})
+execute_process(COMMAND pkg-config --variable pc_path pkg-config OUTPUT_VARIABLE searchPath
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE ":" ";" searchPath "$ENV{PKG_CONFIG_PATH}:${searchPath}")
+foreach(folder IN LISTS searchPath)
+  if(folder STREQUAL "")
+    continue()
+  endif()
+  file(GLOB modules ${folder}/*.pc)
+  foreach(module IN LISTS modules)
+    get_filename_component(name ${module} NAME)
+    if(NOT name STREQUAL "sdl2.pc" AND NOT EXISTS ${modulesWithoutSdl}/${name})
+      file(CREATE_LINK ${module} ${modulesWithoutSdl}/${name} SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+set(ENV{PKG_CONFIG_LIBDIR} ${modulesWithoutSdl})
+unset(ENV{PKG_CONFIG_PATH})
 
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BRISK_BINARY_DIR} --prefix ${installed}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)

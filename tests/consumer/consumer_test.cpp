@@ -55,13 +55,15 @@ TEST(ConsumerInstall, every_installed_header_includes_only_headers_installed_bes
   }
 }
 
-TEST(ConsumerInstall, private_headers_and_the_projects_own_folders_stay_out) {
+TEST(ConsumerInstall, private_headers_the_projects_own_folders_and_the_sdl_host_stay_out) {
   for (const std::filesystem::path& header : installedHeaders()) {
     const std::string path = header.generic_string();
     EXPECT_FALSE(path.ends_with("_p.h")) << path;
     const std::string layer = path.substr(0, path.find('/'));
     for (const char* own : {"app", "bench", "examples", "testing", "tests", "tools"})
       EXPECT_NE(layer, own) << path;
+    // On Linux only the tests use the SDL host, and its library is not installed.
+    EXPECT_FALSE(path.starts_with("host/sdl/")) << path;
   }
 }
 
