@@ -105,7 +105,9 @@ install(FILES ${PROJECT_BINARY_DIR}/package/BriskConfig.cmake ${PROJECT_BINARY_D
 
 # The pkg-config module: the same program as Brisk::Brisk, its archives in link order, relocatable
 # through ${pcfiledir}. A registrant compiled into the program (one that brisk-registrant-generator wrote)
-# takes the place of the empty one there, as with CMake.
+# takes the place of the empty one there, as with CMake. What it links of other CMake packages it
+# requires by the pkg-config module each installs beside its CMake package, named here.
+set(BRISK_PKG_CONFIG_MODULE_OF_nlohmann_json nlohmann_json)
 brisk_visit_links(BRISK_PROGRAM_LINKS brisk_program)
 get_property(programLinks GLOBAL PROPERTY BRISK_PROGRAM_LINKS_ORDER)
 get_property(programFlags GLOBAL PROPERTY BRISK_PROGRAM_LINKS_FLAGS)
@@ -115,6 +117,12 @@ foreach(item IN LISTS programLinks)
   if(item MATCHES "^PkgConfig::(.+)$")
     brisk_pkg_config_modules(${CMAKE_MATCH_1} modules)
     list(APPEND requires ${modules})
+  elseif(item MATCHES "^([A-Za-z0-9_]+)::" AND NOT TARGET ${item})
+    if(NOT DEFINED BRISK_PKG_CONFIG_MODULE_OF_${CMAKE_MATCH_1})
+      message(FATAL_ERROR "Brisk's pkg-config module: which module stands for the CMake package "
+                          "${CMAKE_MATCH_1}? Name it in BRISK_PKG_CONFIG_MODULE_OF_${CMAKE_MATCH_1}")
+    endif()
+    list(APPEND requires ${BRISK_PKG_CONFIG_MODULE_OF_${CMAKE_MATCH_1}})
   elseif(TARGET ${item})
     get_target_property(type ${item} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,40 @@ TEST(ConsumerInstall, private_headers_the_projects_own_folders_and_the_sdl_host_
     // On Linux only the tests use the SDL host, and its library is not installed.
     EXPECT_FALSE(path.starts_with("host/sdl/")) << path;
   }
+}
+
+/// The one file called `name` in the install.
+std::filesystem::path installedFile(const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kWork / "prefix")) {
+    if (entry.path().filename() == name) return entry.path();
+  }
+  ADD_FAILURE() << name << " is not installed";
+  return {};
+}
+
+TEST(ConsumerInstall, the_pkg_config_module_requires_every_dependency_the_cmake_package_finds) {
+  // Both describe the same program, Brisk::Brisk, which links every shipped library. The CMake package
+  // finds another CMake package by its name, and each of those installs a pkg-config module of that name.
+  const std::string config = testing::readFile(installedFile("BriskConfig.cmake"));
+  std::set<std::string> found;
+  const std::regex finding(R"re(\n(find_dependency|brisk_find_pkg_config)\(([^)]*)\))re");
+  for (auto it = std::sregex_iterator(config.begin(), config.end(), finding); it != std::sregex_iterator();
+       ++it) {
+    std::istringstream names((*it)[2].str());
+    std::string name;
+    if ((*it)[1] == "brisk_find_pkg_config") names >> name;  // the prefix of its variables
+    while (names >> name) {
+      if (name != "PkgConfig") found.insert(name);
+    }
+  }
+  ASSERT_FALSE(found.empty()) << "BriskConfig.cmake finds nothing";
+
+  const std::string module = installedFile("brisk.pc").parent_path().string();
+  std::istringstream lines(
+      testing::commandOutput("PKG_CONFIG_PATH='" + module + "' pkg-config --print-requires brisk"));
+  std::set<std::string> required;
+  for (std::string line; std::getline(lines, line);) required.insert(line.substr(0, line.find(' ')));
+  for (const std::string& name : found) EXPECT_TRUE(required.count(name)) << name << " is not in brisk.pc";
 }
 
 TEST(ConsumerInstall, in_the_headless_host_each_press_on_the_button_turns_the_setting_over_once) {
