@@ -48,7 +48,12 @@ class DebianPackageTest : public ::testing::Test {
 
   void SetUp() override {
     if (!installed("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(std::filesystem::exists(package)) << package << " was not built";
+    if (std::filesystem::exists(package)) return;
+    // The fixture that builds it skipped, and said why.
+    const std::filesystem::path skipped = kOutput / "skipped";
+    if (std::filesystem::exists(skipped))
+      GTEST_SKIP() << "the package was not built: " << trimmed(testing::readFile(skipped));
+    FAIL() << package << " was not built (package.the_debian_package_builds builds it)";
   }
 
   static std::string field(const std::string& name) {
@@ -126,6 +131,9 @@ std::map<std::string, std::string> owningPackages(const std::vector<std::string>
 }
 
 TEST_F(DebianPackageTest, depends_on_the_packages_of_every_library_the_program_links_and_on_its_fonts) {
+  for (const char* tool : {"objdump", "ldd", "dpkg-query"}) {
+    if (!installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
   const std::string depends = field("Depends");
   // The package names Depends lists, without their version constraints.
   std::set<std::string> listed;
