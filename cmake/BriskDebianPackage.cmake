@@ -8,7 +8,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brisk-demo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${BRISK_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Counts how often you press a button")
+# The same words as the summary of the AppStream metadata, which software centres show.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Count how often you press a button")
 set(CPACK_PACKAGE_DESCRIPTION
     "A counter in one window, built on the Brisk toolkit: Material Design 3 colours from a single seed,\
  the Material type scale, on Wayland or X11.")

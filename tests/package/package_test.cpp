@@ -170,6 +170,14 @@ TEST_F(DebianPackageTest, the_metadata_passes_appstreamcli_validate_without_the_
                        "' 2>&1 || true");
 }
 
+TEST_F(DebianPackageTest, says_in_its_summary_what_the_metadata_says_in_its_own) {
+  const std::string metainfo = testing::readFile(file(kMetainfo));
+  std::smatch summary;
+  ASSERT_TRUE(std::regex_search(metainfo, summary, std::regex("<summary>([^<]+)</summary>")));
+  const std::string description = field("Description");
+  EXPECT_EQ(description.substr(0, description.find('\n')), summary[1].str());
+}
+
 /// The width and height a PNG file's header gives.
 std::pair<int, int> pngSize(const std::filesystem::path& png) {
   const std::string bytes = testing::readFile(png);
