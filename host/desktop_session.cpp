@@ -4,27 +4,20 @@
 
 namespace brisk {
 
-DesktopSession::DesktopSession(std::unique_ptr<LinuxWindowHost> window) : _window(std::move(window)) {
-  if (_window->frameCount() > 0) {
-    start();
-  } else {
-    _window->onFirstFrame = [this] { start(); };
-  }
+DesktopSession::DesktopSession(std::unique_ptr<LinuxWindowHost> window)
+    : _window(std::move(window)),
+      _accessibility(_window->viewTree(), _busThread),
+      _preferences(_window->viewTree(), _busThread) {
+  _window->setAccessibility(&_accessibility);
+  _window->onWindowSystemSettingsChanged = [this] {
+    _preferences.setWindowSystemAnimations(_window->windowSystemAnimations());
+  };
+  _preferences.setWindowSystemAnimations(_window->windowSystemAnimations());
 }
 
 DesktopSession::~DesktopSession() {
-  _window->onFirstFrame = nullptr;
   _window->onWindowSystemSettingsChanged = nullptr;
   _window->setAccessibility(nullptr);
-}
-
-void DesktopSession::start() {
-  Services& services = _services.emplace(_window->viewTree());
-  _window->setAccessibility(&services.accessibility);
-  _window->onWindowSystemSettingsChanged = [this] {
-    _services->preferences.setWindowSystemAnimations(_window->windowSystemAnimations());
-  };
-  _services->preferences.setWindowSystemAnimations(_window->windowSystemAnimations());
 }
 
 }  // namespace brisk

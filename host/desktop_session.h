@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "host/atspi/atspi_bridge.h"
 #include "host/host.h"
@@ -15,9 +14,8 @@ namespace brisk {
 /// The application's window on a Linux desktop with what the desktop gives it besides: one bus thread,
 /// the screen-reader bridge on it, which is offered the window's keys first and told where the window is,
 /// and the user's choices (dark or light, whether to animate) from the settings portal and the window
-/// system, applied to the view tree. None of that is needed to draw the first frame, so it starts once the
-/// window has drawn it (at once if it has). Made once, for whichever window host runs; the Host calls go
-/// to that window host.
+/// system, applied to the view tree. Made once, for whichever window host runs; the Host calls go to that
+/// window host.
 class DesktopSession final : public Host {
  public:
   explicit DesktopSession(std::unique_ptr<LinuxWindowHost> window);
@@ -26,8 +24,6 @@ class DesktopSession final : public Host {
   ~DesktopSession() override;
 
   LinuxWindowHost& window() { return *_window; }
-  /// Whether the bus thread, the bridge and the desktop's settings have started.
-  bool started() const { return _services.has_value(); }
 
   ViewTree& viewTree() override { return _window->viewTree(); }
   Scheduler& scheduler() override { return _window->scheduler(); }
@@ -39,20 +35,13 @@ class DesktopSession final : public Host {
   int frameCount() const override { return _window->frameCount(); }
 
  private:
-  struct Services {
-    explicit Services(ViewTree& tree) : accessibility(tree, busThread), preferences(tree, busThread) {}
-    BusThread busThread;
-    AtspiBridge accessibility;
-    // Last, so that it stops telling before what it tells goes away.
-    DesktopPreferences preferences;
-  };
-
-  void start();
-
   // The window outlives all that talks to it; the bus thread stops before the window's tree and scheduler
   // go.
   std::unique_ptr<LinuxWindowHost> _window;
-  std::optional<Services> _services;
+  BusThread _busThread;
+  AtspiBridge _accessibility;
+  // Last, so that it stops telling before what it tells goes away.
+  DesktopPreferences _preferences;
 };
 
 }  // namespace brisk

@@ -30,7 +30,7 @@ bool EventLoopHost::loop(const std::function<bool()>& done, std::optional<TimePo
     if (_signals.received()) close();
     if (_open && frameDue()) {
       const NextFrame next = drawFrame();
-      if (next != NextFrame::afterShowing && ++_frameCount == 1 && onFirstFrame) onFirstFrame();
+      if (next != NextFrame::afterShowing) ++_frameCount;
       if (next == NextFrame::afterInterval) {
         _notBefore = _scheduler.now() + kFrameInterval;
       } else {

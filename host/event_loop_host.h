@@ -28,10 +28,6 @@ class EventLoopHost : public Host {
   bool isOpen() const final { return _open; }
   int frameCount() const final { return _frameCount; }
 
-  /// Called once, in the turn that drew the window's first frame: what the window does not need in order
-  /// to appear can start from here.
-  std::function<void()> onFirstFrame;
-
  protected:
   /// What drawFrame() did, and so how the next frame is paced.
   enum class NextFrame {
