@@ -20,7 +20,13 @@ bool switchedOffByEnvironment() {
 }  // namespace
 
 AtspiBridge::AtspiBridge(ViewTree& tree, BusThread& thread, std::chrono::milliseconds keyTimeout)
-    : _tree(tree), _thread(thread), _alive(std::make_shared<int>(0)) {
+    : _tree(tree),
+      _thread(thread),
+      _alive(std::make_shared<int>(0)),
+      _keys(tree.scheduler(), keyTimeout,
+            [this](const DeviceKey& key, std::function<void(atspi::KeyAnswer)> answered) {
+              sendKey(key, std::move(answered));
+            }) {
   if (switchedOffByEnvironment()) return;
   const auto sessionAddress = sessionBusAddress();
   if (!sessionAddress) return;
@@ -65,27 +71,18 @@ void AtspiBridge::setWindowGeometry(const WindowGeometry& geometry) {
 }
 
 void AtspiBridge::offerKey(const DeviceKey& key, std::function<void()> deliver) {
-  if (!_keysToScreenReaders && _pendingKeys.empty()) return deliver();
-  _pendingKeys.push_back({key, std::move(deliver)});
-  if (_pendingKeys.size() == 1) sendFirstKey();
+  _keys.offer(key, std::move(deliver));
 }
 
-void AtspiBridge::sendFirstKey() {
-  _thread.invoke([this, post = uiPoster(), session = _session, key = _pendingKeys.front().key] {
-    session->offerKey(key,
-                      [this, post](bool consumed) { post([this, consumed] { keyAnswered(consumed); }); });
+void AtspiBridge::sendKey(const DeviceKey& key, std::function<void(atspi::KeyAnswer)> answered) {
+  _thread.invoke([post = uiPoster(), session = _session, key, answered = std::move(answered)] {
+    session->offerKey(
+        key, [post, answered](atspi::KeyAnswer answer) { post([answered, answer] { answered(answer); }); });
   });
 }
 
-void AtspiBridge::keyAnswered(bool consumed) {
-  PendingKey answered = std::move(_pendingKeys.front());
-  _pendingKeys.pop_front();
-  if (!consumed) answered.deliver();
-  if (!_pendingKeys.empty()) sendFirstKey();
-}
-
 void AtspiBridge::setSemanticsOn(bool on) {
-  _keysToScreenReaders = on;
+  _keys.setListening(on);
   if (!on) {
     _tree.disableSemantics();
     return;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 
+#include "host/atspi/key_offers.h"
 #include "host/window_accessibility.h"
 #include "host/window_geometry.h"
 #include "render/view_tree.h"
@@ -29,7 +29,9 @@ class BridgeSession;
 /// before the view tree, and stop the bus thread before the tree's scheduler goes.
 class AtspiBridge final : public WindowAccessibility {
  public:
-  /// How long a key waits for screen readers to say whether they take it before it goes to the tree.
+  /// How long a key waits for screen readers to say whether they take it before it goes to the tree, by
+  /// the tree's scheduler clock. Once a key has waited that long, keys stop waiting until screen readers
+  /// answer within it again.
   static constexpr std::chrono::milliseconds kKeyTimeout{1500};
 
   AtspiBridge(ViewTree& tree, BusThread& thread, std::chrono::milliseconds keyTimeout = kKeyTimeout);
@@ -41,32 +43,26 @@ class AtspiBridge final : public WindowAccessibility {
   /// Tells where the window is on screen and its scale, for extents in screen pixels.
   void setWindowGeometry(const WindowGeometry& geometry) override;
   /// While accessibility is on, asks screen readers first, one key at a time, and delivers the key unless
-  /// one consumes it; the UI thread never waits for the answer. Off, delivers at once.
+  /// one consumes it; the UI thread never waits for the answer (see atspi::KeyOffers). Off, delivers at
+  /// once.
   void offerKey(const DeviceKey& key, std::function<void()> deliver) override;
   /// Whether the bridge watches the bus (false: no session bus, or switched off by the environment).
   bool active() const { return _session != nullptr; }
 
  private:
-  struct PendingKey {
-    DeviceKey key;
-    std::function<void()> deliver;
-  };
-
   /// Runs a task on the UI thread unless the bridge is gone by then; safe to call from the bus thread
   /// after the bridge is gone.
   using UiPoster = std::function<void(std::function<void()>)>;
   UiPoster uiPoster();
   void setSemanticsOn(bool on);
-  void sendFirstKey();
-  void keyAnswered(bool consumed);
+  void sendKey(const DeviceKey& key, std::function<void(atspi::KeyAnswer)> answered);
 
   ViewTree& _tree;
   BusThread& _thread;
   std::shared_ptr<int> _alive;  // tasks posted to the UI thread check it, as they may outlive the bridge
   atspi::BridgeSession* _session = nullptr;  // made, used and destroyed on the bus thread
   WindowGeometry _geometry;
-  bool _keysToScreenReaders = false;
-  std::deque<PendingKey> _pendingKeys;  // the first is with the screen readers
+  atspi::KeyOffers _keys;
 };
 
 }  // namespace brisk

@@ -70,8 +70,8 @@ void BridgeSession::update(const SemanticsUpdate& update) {
   }
 }
 
-void BridgeSession::offerKey(const DeviceKey& key, std::function<void(bool consumed)> done) {
-  if (!_server) return done(false);
+void BridgeSession::offerKey(const DeviceKey& key, std::function<void(KeyAnswer answer)> done) {
+  if (!_server) return done(KeyAnswer::passed);
   notifyKeyListeners(_thread, _server->bus(), key, _keyTimeoutMs, std::move(done));
 }
 

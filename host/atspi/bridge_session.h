@@ -9,6 +9,7 @@
 
 #include "host/atspi/accessibility_status.h"
 #include "host/atspi/accessible_server.h"
+#include "host/atspi/key_offers.h"
 #include "host/window_accessibility.h"
 #include "host/window_geometry.h"
 #include "render/semantics.h"
@@ -31,7 +32,7 @@ class BridgeSession {
     UiRequests requests;
   };
 
-  /// `keyTimeoutMs`: how long a key waits for the registry's answer.
+  /// `keyTimeoutMs`: how long the registry has to answer for a key.
   BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui, int keyTimeoutMs);
   BridgeSession(const BridgeSession&) = delete;
   BridgeSession& operator=(const BridgeSession&) = delete;
@@ -40,8 +41,8 @@ class BridgeSession {
   /// A new semantics tree from the UI thread.
   void update(const SemanticsUpdate& update);
   void setGeometry(const WindowGeometry& geometry);
-  /// Offers `key` to screen readers; `done` always runs, with whether one consumed it.
-  void offerKey(const DeviceKey& key, std::function<void(bool consumed)> done);
+  /// Offers `key` to screen readers; `done` always runs, with their answer.
+  void offerKey(const DeviceKey& key, std::function<void(KeyAnswer answer)> done);
 
  private:
   void statusChanged(std::optional<std::string> address);

@@ -49,15 +49,19 @@ GVariant* keyEventValue(const DeviceKey& key) {
 }
 
 void notifyKeyListeners(BusThread& thread, GDBusConnection* bus, const DeviceKey& key, int timeoutMs,
-                        std::function<void(bool consumed)> done) {
+                        std::function<void(KeyAnswer answer)> done) {
   GVariant* event = keyEventValue(key);
   // No cancellable: every key gets its answer, an error at worst, so that the keys behind it move on.
   thread.call(bus, kRegistryName, kControllerPath, kControllerInterface, "NotifyListenersSync",
               g_variant_new_tuple(&event, 1), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-              timeoutMs, nullptr, [done = std::move(done)](GVariant* reply, const GError*) {
+              timeoutMs, nullptr, [done = std::move(done)](GVariant* reply, const GError* error) {
+                if (reply == nullptr) {
+                  const bool timedOut = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+                  return done(timedOut ? KeyAnswer::none : KeyAnswer::passed);
+                }
                 gboolean consumed = FALSE;
-                if (reply != nullptr) g_variant_get(reply, "(b)", &consumed);
-                done(consumed != FALSE);
+                g_variant_get(reply, "(b)", &consumed);
+                done(consumed ? KeyAnswer::consumed : KeyAnswer::passed);
               });
 }
 

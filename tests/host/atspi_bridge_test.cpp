@@ -576,7 +576,8 @@ TEST_F(AtspiBridgeTest, a_new_count_in_a_live_region_is_announced_politely) {
   EXPECT_EQ(property("announcement", "Parent"),
             "(<('" + app + "', objectpath '/org/a11y/atspi/accessible/announcer')>,)");
   EXPECT_EQ(ask("announcer", "Accessible", "GetRoleName"), "('status bar',)");
-  EXPECT_EQ(property("announcer", "Parent"), "(<('" + app + "', objectpath '/org/a11y/atspi/accessible/1')>,)");
+  EXPECT_EQ(property("announcer", "Parent"),
+            "(<('" + app + "', objectpath '/org/a11y/atspi/accessible/1')>,)");
   EXPECT_EQ(ask("1", "Accessible", "GetChildren").find("announce"), std::string::npos);
 }
 
@@ -678,8 +679,13 @@ class AtspiKeyTest : public ::testing::Test {
     g_clear_object(&session);
   }
 
+  /// How long a key may wait for the registry, by the host's clock, which moves only when a test moves it.
+  /// The bus's own limit on the call is as long in real time: longer than any test waits, so it never
+  /// comes first.
+  static constexpr std::chrono::milliseconds kKeyBound = 3 * kTimeout;
+
   /// Starts the bridge and waits until it has embedded itself, so that keys go to the registry.
-  void startBridge(std::chrono::milliseconds keyTimeout = AtspiBridge::kKeyTimeout) {
+  void startBridge(std::chrono::milliseconds keyTimeout = kKeyBound) {
     bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread, keyTimeout);
     ASSERT_TRUE(waitFor([&] { return embedded && host.viewTree().semanticsEnabled(); }, &host));
   }
@@ -689,6 +695,16 @@ class AtspiKeyTest : public ::testing::Test {
     bridge->offerKey(
         {.pressed = pressed, .keysym = keysym, .keycode = keycode, .modifiers = 0, .timeMs = 1234},
         [this, name] { delivered.push_back(name); });
+  }
+
+  /// What each key offered to the registry types, or its name: "Tab", " ".
+  std::vector<std::string> offeredKeys() const {
+    std::vector<std::string> keys;
+    for (const std::string& event : offered) {
+      const auto start = event.find('\'') + 1;
+      keys.push_back(event.substr(start, event.rfind('\'') - start));
+    }
+    return keys;
   }
 
   void own(GDBusConnection* bus, const char* name) {
@@ -775,14 +791,56 @@ TEST_F(AtspiKeyTest, keys_wait_in_order_while_the_registry_decides_and_the_ui_th
   EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"}));
 }
 
-TEST_F(AtspiKeyTest, a_registry_that_never_answers_delays_keys_by_the_bound_and_no_more) {
-  startBridge(std::chrono::milliseconds(300));
+TEST_F(AtspiKeyTest, a_registry_that_never_answers_holds_keys_for_one_bound_and_later_keys_not_at_all) {
+  startBridge();
   answer = Answer::hold;
   offer(0xff09, 23, "Tab");
   offer(0x20, 65, "space");
-  EXPECT_TRUE(waitFor([&] { return delivered.size() == 2; }, &host));
-  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"}));
-  EXPECT_EQ(heldCalls.size(), 2U) << "each key was offered, and given up on";
+  ASSERT_TRUE(waitFor([&] { return heldCalls.size() == 1; }, &host));
+  host.advance(kKeyBound - 1ms);
+  EXPECT_TRUE(delivered.empty()) << "nothing before the bound runs out";
+  host.advance(1ms);
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"})) << "the held key and the one behind it";
+
+  offer(0x61, 38, "a");
+  offer(0x62, 56, "b");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space", "a", "b"}))
+      << "later keys at once, with no time passing";
+  ASSERT_TRUE(waitFor([&] { return heldCalls.size() == 4; }, &host));
+  EXPECT_EQ(offeredKeys(), (std::vector<std::string>{"Tab", " ", "a", "b"}))
+      << "each still offered, in order, for a screen reader that wakes up";
+
+  // The registry wakes up: once an answer within the bound is back, a key waits for its answer again.
+  answer = Answer::consume;
+  std::size_t offeredAtOnce = 0;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const std::size_t before = delivered.size();
+        offer(0x63, 54, "c");
+        if (delivered.size() == before) return true;
+        ++offeredAtOnce;
+        return false;
+      },
+      &host));
+  EXPECT_GE(offeredAtOnce, 1U) << "the first key after the bound went at once";
+  ASSERT_TRUE(waitFor([&] { return offered.size() == heldCalls.size() + offeredAtOnce + 1; }, &host));
+  answer = Answer::pass;
+  offer(0x64, 40, "d");
+  ASSERT_TRUE(waitFor([&] { return !delivered.empty() && delivered.back() == "d"; }, &host));
+  EXPECT_EQ(delivered.size(), 4 + offeredAtOnce + 1) << "the key that waited was consumed, as it should be";
+}
+
+TEST_F(AtspiKeyTest, the_bus_giving_up_on_an_offer_counts_as_the_bound_running_out) {
+  // The host's clock stands still, so only the bus's own limit on the call, as long in real time, ends it.
+  startBridge(1ms);
+  answer = Answer::hold;
+  offer(0xff09, 23, "Tab");
+  offer(0x20, 65, "space");
+  ASSERT_TRUE(waitFor([&] { return delivered.size() == 2; }, &host));
+  offer(0x61, 38, "a");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space", "a"})) << "later keys go at once";
+  ASSERT_TRUE(waitFor([&] { return heldCalls.size() == 3; }, &host));
+  EXPECT_EQ(offeredKeys(), (std::vector<std::string>{"Tab", " ", "a"}));
 }
 
 TEST_F(AtspiKeyTest, keys_reach_the_tree_when_the_registry_is_missing_or_accessibility_is_off) {
