@@ -2,10 +2,15 @@
 
 #include <gio/gio.h>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "host/atspi/accessible_objects.h"
+
+namespace brisk {
+class BusThread;
+}  // namespace brisk
 
 namespace brisk::atspi {
 
@@ -52,12 +57,6 @@ using ObjectCallHandler = void (*)(const AccessibleObjects& objects, const Targe
 
 /// A property getter's answer for a property it does not have: nullptr, with the D-Bus error in `error`.
 GVariant* unknownProperty(const gchar* property, GError** error);
-
-}  // namespace brisk::atspi
-namespace brisk {
-class BusThread;
-}  // namespace brisk
-namespace brisk::atspi {
 
 /// The user data of GIO's registrations: a share of the objects, released by GIO's destroy notify once
 /// no call can reach them any more. Counted as an operation of the bus thread until then.
