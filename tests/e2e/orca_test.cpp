@@ -208,10 +208,15 @@ TEST_F(OrcaTest, the_window_is_spoken_as_it_opens_then_its_focused_button) {
       << "Orca said" << spoken->quoted();
 }
 
-// The button is the only control and has focus from the start: Tab keeps it there, so that Space presses it.
-TEST_F(OrcaTest, after_tab_space_presses_the_button_and_each_new_count_is_spoken) {
-  press("Tab space");
+// The button is the only control and has focus from the start: Tab keeps it there, so Orca echoes the key
+// and says nothing else, and Space presses the button.
+TEST_F(OrcaTest, tab_keeps_the_focus_on_the_button_and_space_presses_it_and_each_new_count_is_spoken) {
+  press("Tab");
+  EXPECT_TRUE(spoken->heard("tab ")) << "Orca said" << spoken->quoted();
+  xdotool("key space");
   EXPECT_TRUE(spoken->heard("1.")) << "Orca said" << spoken->quoted();
+  EXPECT_EQ(spoken->sinceMark(), (std::vector<std::string>{"tab ", "space ", "1."}))
+      << "Orca said" << spoken->quoted();
   press("space");
   EXPECT_TRUE(spoken->heard("2.")) << "Orca said" << spoken->quoted();
 }
@@ -224,9 +229,21 @@ TEST_F(OrcaTest, where_am_i_is_spoken_by_orca_and_leaves_the_count_alone) {
   EXPECT_TRUE(spoken->heard("1.")) << "the count was 0 until now; Orca said" << spoken->quoted();
 }
 
-TEST_F(OrcaTest, flat_review_reads_the_title_the_message_and_the_count) {
+// Insert is Orca's own modifier: its press, KP_Enter and its release all go to Orca alone. (A test of its
+// own: just after where-am-I's KP_Enter, Orca would take this for a second press and look for a status
+// bar.)
+TEST_F(OrcaTest, the_window_title_is_spoken_by_orca_and_leaves_the_count_alone) {
+  press("Insert+KP_Enter");
+  EXPECT_TRUE(spoken->heard("Brisk Demo")) << "Orca said" << spoken->quoted();
+  press("space");
+  EXPECT_TRUE(spoken->heard("1.")) << "the count was 0 until now; Orca said" << spoken->quoted();
+}
+
+TEST_F(OrcaTest, flat_review_reads_the_button_the_count_the_message_and_the_title) {
   press("KP_Subtract");
-  EXPECT_TRUE(spoken->heard("Entering flat review.")) << "Orca said" << spoken->quoted();
+  // It starts where the focus is: the button, read by its name.
+  for (const char* said : {"Entering flat review.", "Increment"})
+    EXPECT_TRUE(spoken->heard(said)) << "Orca said" << spoken->quoted();
   // From the button upwards, a line at a time.
   press("KP_Home KP_Home KP_Home");
   for (const char* line : {"0", "You have pushed the button this many times:", "Brisk Demo Home Page"})
