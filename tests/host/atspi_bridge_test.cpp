@@ -1,8 +1,9 @@
 // The AT-SPI bridge on a private session bus with Debian's accessibility bus launcher and registry: it
 // follows the status both ways, answers what clients ask (and refuses nonsense with D-Bus errors), sends the
-// events screen readers listen for, survives calls in flight while it goes away, and never holds up the UI
-// thread when a bus is missing, stuck or gone. Keys are offered to a registry of the test's own, which
-// consumes, passes, is missing or never answers as each case needs.
+// events screen readers listen for, survives calls in flight while it goes away (accessibility turned off,
+// the bridge shut down, its bus closed), and never holds up the UI thread when a bus is missing, stuck or
+// gone. Keys are offered to a registry of the test's own, which consumes, passes, is missing or never
+// answers as each case needs.
 
 #include "host/atspi/atspi_bridge.h"
 
@@ -21,9 +22,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/find_state.h"
@@ -182,6 +185,104 @@ std::string call(GDBusConnection* bus, const std::string& destination, const std
   return printed(reply.get());
 }
 
+/// The id of the node named `name` in `tree`'s semantics: the last part of its object path.
+std::string nodeId(ViewTree& tree, const std::string& name) {
+  for (const SemanticsNode& node : tree.semantics()->nodes())
+    if (node.name == name) return std::to_string(node.id);
+  ADD_FAILURE() << "no node named " << name;
+  return "";
+}
+
+/// A client that keeps a window of calls in flight on an application at all times, from a thread of its
+/// own, until it goes away; it then waits for the last replies (errors, once the application or the bus
+/// is gone).
+class CallFlood {
+ public:
+  struct Call {
+    std::string path;
+    const char* interface;
+    const char* method;
+    const char* parameters;
+  };
+  static constexpr int kWindow = 64;
+
+  CallFlood(GDBusConnection* bus, std::string target, std::vector<Call> calls)
+      : _bus(G_DBUS_CONNECTION(g_object_ref(bus))),
+        _target(std::move(target)),
+        _calls(std::move(calls)),
+        _client([this] { run(); }) {}
+  CallFlood(const CallFlood&) = delete;
+  CallFlood& operator=(const CallFlood&) = delete;
+  ~CallFlood() {
+    _stop = true;
+    g_main_context_wakeup(_context);
+    _client.join();
+    g_main_context_unref(_context);
+    g_object_unref(_bus);
+  }
+
+  /// Sends the next calls to `target`.
+  void retarget(std::string target) {
+    const std::lock_guard lock(_mutex);
+    _target = std::move(target);
+  }
+  /// Calls sent so far; once more than a window were sent after a point, some were answered since.
+  int sent() const { return _sent.load(); }
+
+  /// Calls that reach into the objects: the node `textId` (a text), the application and the frame.
+  static std::vector<Call> readingCalls(const std::string& textId) {
+    const std::string countPath = "/org/a11y/atspi/accessible/" + textId;
+    return {
+        {countPath, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr},
+        {"/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
+        {"/org/a11y/atspi/accessible/1", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
+        {countPath, "org.a11y.atspi.Text", "GetText", "(0, -1)"},
+    };
+  }
+
+ private:
+  void run() {
+    g_main_context_push_thread_default(_context);
+    int inFlight = 0;
+    for (std::size_t i = 0; !_stop || inFlight > 0; ++i) {
+      while (!_stop && inFlight < kWindow) {
+        const Call& call = _calls[i++ % _calls.size()];
+        std::string name;
+        {
+          const std::lock_guard lock(_mutex);
+          name = _target;
+        }
+        ++inFlight;
+        g_dbus_connection_call(
+            _bus, name.c_str(), call.path.c_str(), call.interface, call.method,
+            call.parameters ? g_variant_parse(nullptr, call.parameters, nullptr, nullptr, nullptr) : nullptr,
+            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+              GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+              if (reply != nullptr) g_variant_unref(reply);
+              --*static_cast<int*>(data);
+            },
+            &inFlight);
+        _sent.fetch_add(1);
+      }
+      g_main_context_iteration(_context, TRUE);
+    }
+    g_main_context_pop_thread_default(_context);
+  }
+
+  GDBusConnection* _bus;
+  std::mutex _mutex;
+  std::string _target;
+  const std::vector<Call> _calls;
+  std::atomic<bool> _stop = false;
+  std::atomic<int> _sent = 0;
+  GMainContext* _context = g_main_context_new();
+  std::thread _client;  // last: it starts once everything above is in place
+};
+
+/// How many times the tests with calls in flight take the objects away under them.
+constexpr int kInFlightRounds = 12;
+
 class AtspiBridgeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -275,13 +376,8 @@ class AtspiBridgeTest : public ::testing::Test {
                 method, parameters);
   }
 
-  /// The object path of the node named `name`.
-  std::string pathOf(const std::string& name) {
-    for (const SemanticsNode& node : host.viewTree().semantics()->nodes())
-      if (node.name == name) return std::to_string(node.id);
-    ADD_FAILURE() << "no node named " << name;
-    return "";
-  }
+  /// The last part of the object path of the node named `name`.
+  std::string pathOf(const std::string& name) { return nodeId(host.viewTree(), name); }
 
   void SetUp() override {
     env = std::make_unique<ScopedEnvironment>("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str());
@@ -463,68 +559,37 @@ TEST_F(AtspiBridgeTest, calls_in_flight_while_accessibility_turns_off_find_the_o
   // they are queued, waits until the bridge has let go, and on again until the application is listed. Calls
   // GIO queued before the objects were withdrawn run after: under the sanitizers a use after free shows.
   app = startListed();
-  std::mutex mutex;
-  std::string target = app;
-  const std::string countPath = "/org/a11y/atspi/accessible/" + pathOf("0");
-  std::atomic<bool> stop = false;
-  std::atomic<int> sent = 0;
-  std::thread client([&] {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    struct Call {
-      const char* path;
-      const char* interface;
-      const char* method;
-      const char* parameters;
-    };
-    const std::vector<Call> calls{
-        {countPath.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect", nullptr},
-        {"/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
-        {"/org/a11y/atspi/accessible/1", "org.a11y.atspi.Accessible", "GetChildren", nullptr},
-        {countPath.c_str(), "org.a11y.atspi.Text", "GetText", "(0, -1)"},
-    };
-    int inFlight = 0;
-    for (std::size_t i = 0; !stop || inFlight > 0; ++i) {
-      while (!stop && inFlight < 64) {
-        const Call& call = calls[i++ % calls.size()];
-        std::string name;
-        {
-          const std::lock_guard lock(mutex);
-          name = target;
-        }
-        ++inFlight;
-        g_dbus_connection_call(
-            accessibilityBus, name.c_str(), call.path, call.interface, call.method,
-            call.parameters ? g_variant_parse(nullptr, call.parameters, nullptr, nullptr, nullptr) : nullptr,
-            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-              GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-              if (reply != nullptr) g_variant_unref(reply);
-              --*static_cast<int*>(data);
-            },
-            &inFlight);
-        sent.fetch_add(1, std::memory_order_relaxed);
-      }
-      g_main_context_iteration(context, TRUE);
-    }
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-  });
-
-  constexpr int kRounds = 12;
-  for (int round = 0; round < kRounds; ++round) {
-    const int before = sent.load();
-    ASSERT_TRUE(waitFor([&] { return sent.load() > before + 64; }, &host)) << "calls reach the bridge";
+  CallFlood flood(accessibilityBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
+  for (int round = 0; round < kInFlightRounds; ++round) {
+    const int before = flood.sent();
+    ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
+        << "calls reach the bridge";
     setEnabled(false);
     ASSERT_TRUE(waitFor([&] { return !host.viewTree().semanticsEnabled(); }, &host)) << "round " << round;
     ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
     setEnabled(true);
     app = waitUntilListed();
-    const std::lock_guard lock(mutex);
-    target = app;
+    flood.retarget(app);
   }
-  stop = true;
-  client.join();
+  EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
+}
+
+TEST_F(AtspiBridgeTest, calls_in_flight_while_the_bridge_shuts_down_find_the_objects_whole) {
+  // The same, with the bridge destroyed (as the application ends) while the calls are queued, and a new
+  // one made for the next round.
+  app = startListed();
+  CallFlood flood(accessibilityBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
+  for (int round = 0; round < kInFlightRounds; ++round) {
+    const int before = flood.sent();
+    ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
+        << "calls reach the bridge";
+    bridge.reset();
+    EXPECT_FALSE(host.viewTree().semanticsEnabled()) << "round " << round;
+    ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
+    bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
+    app = waitUntilListed();
+    flood.retarget(app);
+  }
   EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
 }
 
@@ -637,6 +702,71 @@ TEST(AtspiBridgeStuckBus, a_bus_that_never_answers_holds_nothing_up) {
   close(listener);
 }
 
+/// An object of the test's own on `bus` at `path`, serving the one interface that `xml` describes: calls of
+/// its methods go to `handle`, on the test thread's loop, and each of its properties reads true. Withdrawn
+/// when this goes away.
+class TestObject {
+ public:
+  using Handler = std::function<void(const gchar* sender, const gchar* method, GVariant* parameters,
+                                     GDBusMethodInvocation* invocation)>;
+
+  TestObject(GDBusConnection* bus, const char* path, const char* xml, Handler handle)
+      : _bus(bus), _handle(std::move(handle)) {
+    static const GDBusInterfaceVTable handlers = {
+        [](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar* method,
+           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+          static_cast<TestObject*>(data)->_handle(sender, method, parameters, invocation);
+        },
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**, gpointer) {
+          return g_variant_new_boolean(TRUE);
+        },
+        nullptr,
+        {}};
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+    _id =
+        g_dbus_connection_register_object(bus, path, node->interfaces[0], &handlers, this, nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+  }
+  TestObject(const TestObject&) = delete;
+  TestObject& operator=(const TestObject&) = delete;
+  ~TestObject() { g_dbus_connection_unregister_object(_bus, _id); }
+
+ private:
+  GDBusConnection* _bus;
+  Handler _handle;
+  guint _id = 0;
+};
+
+void own(GDBusConnection* bus, const char* name) {
+  call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+       (std::string("('") + name + "', uint32 4)").c_str());
+}
+
+/// The accessibility bus launcher's status on `session`, saying that accessibility is on.
+std::unique_ptr<TestObject> serveStatusOn(GDBusConnection* session) {
+  own(session, "org.a11y.Bus");
+  return std::make_unique<TestObject>(session, "/org/a11y/bus", R"xml(<node><interface name="org.a11y.Status">
+        <property name="IsEnabled" type="b" access="read"/>
+        <property name="ScreenReaderEnabled" type="b" access="read"/>
+      </interface></node>)xml",
+                                      nullptr);
+}
+
+/// The registry's desktop on `bus`, which embeds whoever asks and tells `embedded` the asker's bus name.
+std::unique_ptr<TestObject> serveRegistry(GDBusConnection* bus, std::function<void(std::string)> embedded) {
+  own(bus, "org.a11y.atspi.Registry");
+  return std::make_unique<TestObject>(
+      bus, "/org/a11y/atspi/accessible/root", R"xml(<node><interface name="org.a11y.atspi.Socket">
+        <method name="Embed"><arg direction="in" type="(so)"/><arg direction="out" type="(so)"/></method>
+      </interface></node>)xml",
+      [embedded = std::move(embedded)](const gchar* sender, const gchar*, GVariant*,
+                                       GDBusMethodInvocation* invocation) {
+        embedded(sender);
+        g_dbus_method_invocation_return_value(
+            invocation, g_variant_new("((so))", sender, "/org/a11y/atspi/accessible/root"));
+      });
+}
+
 /// The accessibility bus launcher and the registry, played by the test on two private buses: the status
 /// is on, the registry embeds whoever asks, and answers NotifyListenersSync as the case needs (consuming,
 /// passing, or holding the call without an answer). Everything answers on the test thread's loop.
@@ -648,21 +778,23 @@ class AtspiKeyTest : public ::testing::Test {
     session = connectTo(sessionBus.address());
     registryBus = connectTo(accessibilityBus.address());
     ASSERT_TRUE(session && registryBus);
-    own(session, "org.a11y.Bus");
-    serve(session, "/org/a11y/bus", R"xml(<node><interface name="org.a11y.Status">
-        <property name="IsEnabled" type="b" access="read"/>
-        <property name="ScreenReaderEnabled" type="b" access="read"/>
-      </interface></node>)xml");
-    own(registryBus, "org.a11y.atspi.Registry");
-    serve(registryBus, "/org/a11y/atspi/accessible/root", R"xml(<node><interface name="org.a11y.atspi.Socket">
-        <method name="Embed"><arg direction="in" type="(so)"/><arg direction="out" type="(so)"/></method>
-      </interface></node>)xml");
-    serve(registryBus, "/org/a11y/atspi/registry/deviceeventcontroller",
-          R"xml(<node><interface name="org.a11y.atspi.DeviceEventController">
+    status = serveStatusOn(session);
+    registry = serveRegistry(registryBus, [this](std::string) { embedded = true; });
+    controller = std::make_unique<TestObject>(
+        registryBus, "/org/a11y/atspi/registry/deviceeventcontroller",
+        R"xml(<node><interface name="org.a11y.atspi.DeviceEventController">
         <method name="NotifyListenersSync">
           <arg direction="in" type="(uiiiisb)"/><arg direction="out" type="b"/>
         </method>
-      </interface></node>)xml");
+      </interface></node>)xml",
+        [this](const gchar*, const gchar*, GVariant* parameters, GDBusMethodInvocation* invocation) {
+          offered.push_back(printed(parameters));
+          if (answer == Answer::hold) {
+            heldCalls.push_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
+            return;
+          }
+          g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", answer == Answer::consume));
+        });
     sessionAddress.emplace("DBUS_SESSION_BUS_ADDRESS", sessionBus.address().c_str());
     accessibilityAddress.emplace("AT_SPI_BUS_ADDRESS", accessibilityBus.address().c_str());
     host.viewTree().attach(Counter());
@@ -674,7 +806,9 @@ class AtspiKeyTest : public ::testing::Test {
     // Answered late, as a registry that wakes up would; the bridge gave up on them long ago.
     for (GDBusMethodInvocation* held : heldCalls)
       g_dbus_method_invocation_return_value(held, g_variant_new("(b)", FALSE));
-    for (auto& [bus, id] : registrations) g_dbus_connection_unregister_object(bus, id);
+    controller.reset();
+    registry.reset();
+    status.reset();
     g_clear_object(&registryBus);
     g_clear_object(&session);
   }
@@ -707,47 +841,15 @@ class AtspiKeyTest : public ::testing::Test {
     return keys;
   }
 
-  void own(GDBusConnection* bus, const char* name) {
-    call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-         (std::string("('") + name + "', uint32 4)").c_str());
-  }
-
-  void serve(GDBusConnection* bus, const char* path, const char* xml) {
-    static const GDBusInterfaceVTable handlers = {
-        [](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar* method,
-           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-          auto& test = *static_cast<AtspiKeyTest*>(data);
-          if (std::string_view(method) == "Embed") {
-            test.embedded = true;
-            return g_dbus_method_invocation_return_value(
-                invocation, g_variant_new("((so))", sender, "/org/a11y/atspi/accessible/root"));
-          }
-          test.offered.push_back(printed(parameters));
-          if (test.answer == Answer::hold) {
-            test.heldCalls.push_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
-            return;
-          }
-          g_dbus_method_invocation_return_value(invocation,
-                                                g_variant_new("(b)", test.answer == Answer::consume));
-        },
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**, gpointer) {
-          return g_variant_new_boolean(TRUE);
-        },
-        nullptr,
-        {}};
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
-    registrations.emplace_back(bus, g_dbus_connection_register_object(bus, path, node->interfaces[0],
-                                                                      &handlers, this, nullptr, nullptr));
-    g_dbus_node_info_unref(node);
-  }
-
   testing::SessionBus sessionBus;
   testing::SessionBus accessibilityBus;
   std::optional<ScopedEnvironment> sessionAddress;
   std::optional<ScopedEnvironment> accessibilityAddress;
   GDBusConnection* session = nullptr;
   GDBusConnection* registryBus = nullptr;
-  std::vector<std::pair<GDBusConnection*, guint>> registrations;
+  std::unique_ptr<TestObject> status;
+  std::unique_ptr<TestObject> registry;
+  std::unique_ptr<TestObject> controller;
   bool embedded = false;
   Answer answer = Answer::pass;
   std::vector<std::string> offered;
@@ -856,6 +958,63 @@ TEST_F(AtspiKeyTest, keys_reach_the_tree_when_the_registry_is_missing_or_accessi
   bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
   offer(0x20, 65, "space");
   EXPECT_EQ(delivered, (std::vector<std::string>{"Tab", "space"})) << "at once, without the bus";
+}
+
+/// The accessibility bus launcher played by the test on a private session bus, saying that accessibility is
+/// on, for accessibility buses of the test's own, each with a registry that embeds whoever asks.
+class AtspiClosingBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = connectTo(sessionBus.address());
+    ASSERT_TRUE(session);
+    status = serveStatusOn(session);
+    sessionAddress.emplace("DBUS_SESSION_BUS_ADDRESS", sessionBus.address().c_str());
+    host.viewTree().attach(Counter());
+    host.pump();
+  }
+
+  void TearDown() override {
+    bridge.reset();
+    status.reset();
+    g_clear_object(&session);
+  }
+
+  testing::SessionBus sessionBus;
+  std::optional<ScopedEnvironment> sessionAddress;
+  GDBusConnection* session = nullptr;
+  std::unique_ptr<TestObject> status;
+  HeadlessHost host{{800, 600}};
+  BusThread thread;
+  std::unique_ptr<AtspiBridge> bridge;
+};
+
+TEST_F(AtspiClosingBusTest, calls_in_flight_while_the_accessibility_bus_closes_find_the_objects_whole) {
+  // Each round opens an accessibility bus and starts a bridge on it, keeps a window of calls in flight at
+  // the bridge, and ends the bus under them: the bridge lets go of its objects when the connection
+  // closes, with calls GIO had queued still to run.
+  for (int round = 0; round < kInFlightRounds; ++round) {
+    std::optional<testing::SessionBus> accessibilityBus(std::in_place);
+    const ScopedEnvironment address("AT_SPI_BUS_ADDRESS", accessibilityBus->address().c_str());
+    GDBusConnection* registryBus = connectTo(accessibilityBus->address());
+    ASSERT_TRUE(registryBus);
+    std::string app;
+    std::unique_ptr<TestObject> registry = serveRegistry(registryBus, [&](std::string name) { app = name; });
+    bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
+    ASSERT_TRUE(waitFor([&] { return !app.empty(); }, &host)) << "round " << round;
+    {
+      CallFlood flood(registryBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
+      const int before = flood.sent();
+      ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
+          << "calls reach the bridge";
+      accessibilityBus.reset();  // the bus's daemon ends, and every connection to it closes
+      ASSERT_TRUE(waitFor([&] { return !host.viewTree().semanticsEnabled(); }, &host)) << "round " << round;
+    }
+    // Gone before the address it read is unset.
+    bridge.reset();
+    registry.reset();
+    g_object_unref(registryBus);
+  }
+  EXPECT_TRUE(thread.stop()) << "and everything the bridges had under way reported back";
 }
 
 }  // namespace
