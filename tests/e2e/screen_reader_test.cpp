@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "core/geometry.h"
 #include "testing/child_process.h"
 #include "testing/demo_window.h"
 #include "testing/desktop_test.h"
@@ -165,15 +164,17 @@ TEST_F(ScreenReaderTest, the_buttons_extents_on_the_screen_are_where_it_is_drawn
   // The container's colour just inside each edge's middle (its corners are rounded), and not just outside.
   const int middleX = left + width / 2;
   const int middleY = top + height / 2;
-  for (const auto& [inside, outside] :
-       {std::pair{Point(left + 2, middleY), Point(left - 3, middleY)},
-        std::pair{Point(left + width - 3, middleY), Point(left + width + 2, middleY)},
-        std::pair{Point(middleX, top + 2), Point(middleX, top - 3)},
-        std::pair{Point(middleX, top + height - 3), Point(middleX, top + height + 2)}}) {
-    EXPECT_EQ(screen->at(int(inside.x), int(inside.y)), testing::kDemoButtonColor)
-        << inside.x << "," << inside.y;
-    EXPECT_NE(screen->at(int(outside.x), int(outside.y)), testing::kDemoButtonColor)
-        << outside.x << "," << outside.y;
+  struct Across {
+    int insideX, insideY, outsideX, outsideY;
+  };
+  for (const Across& edge : {Across{left + 2, middleY, left - 3, middleY},
+                             Across{left + width - 3, middleY, left + width + 2, middleY},
+                             Across{middleX, top + 2, middleX, top - 3},
+                             Across{middleX, top + height - 3, middleX, top + height + 2}}) {
+    EXPECT_EQ(screen->at(edge.insideX, edge.insideY), testing::kDemoButtonColor)
+        << edge.insideX << "," << edge.insideY;
+    EXPECT_NE(screen->at(edge.outsideX, edge.outsideY), testing::kDemoButtonColor)
+        << edge.outsideX << "," << edge.outsideY;
   }
 }
 
