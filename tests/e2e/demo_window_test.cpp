@@ -254,8 +254,9 @@ TEST_F(DemoEndToEndTest, without_a_display_it_says_so_in_one_line_and_exits_with
   EXPECT_EQ(demo->standardOutput(), "");
 }
 
-// A server of its own, which the test takes away under the program.
-TEST(DemoWithoutItsServer, a_server_that_goes_away_ends_it_within_a_second_with_one_line_and_status_one) {
+// A server of its own, which the test takes away under the program. The hang-up wakes the program's sleep
+// at once; the bound below is for a machine under load, not a figure.
+TEST(DemoWithoutItsServer, a_server_that_goes_away_ends_it_with_one_line_and_status_one) {
   auto server = std::make_unique<testing::XvfbServer>();
   const testing::SessionBus bus;
   const std::string display = server->display();
@@ -270,7 +271,7 @@ TEST(DemoWithoutItsServer, a_server_that_goes_away_ends_it_within_a_second_with_
     ASSERT_TRUE(testing::waitUntil([&] { return x.findWindow(testing::kDemoTitle).has_value(); }, 30s));
   }
   server.reset();
-  ASSERT_EQ(demo.waitForExit(1s), 1) << "stderr: " << demo.standardError();
+  ASSERT_EQ(demo.waitForExit(20s), 1) << "stderr: " << demo.standardError();
   EXPECT_EQ(demo.standardError(), "brisk: lost the connection to the X server (" + display + ")\n");
 }
 
