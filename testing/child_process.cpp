@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -70,6 +72,21 @@ struct Pipe {
 
 }  // namespace
 
+bool isOnPath(const std::string& program) {
+  const char* variable = getenv("PATH");
+  std::istringstream entries(variable != nullptr ? variable : "");
+  std::string directory;
+  while (std::getline(entries, directory, ':')) {
+    // An empty entry is the working directory.
+    const std::filesystem::path candidate =
+        std::filesystem::path(directory.empty() ? "." : directory) / program;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0)
+      return true;
+  }
+  return false;
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<EnvironmentChange>& environment)
     : ChildProcess(std::vector<std::string>{program}, environment) {}
 
@@ -77,9 +94,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<EnvironmentChange>& environment, ChildOptions options)
     : _ownProcessGroup(options.ownProcessGroup) {
   const std::string& program = argv.at(0);
+  const bool toFile = options.output == Stream::file || options.error == Stream::file;
   if (options.input == Stream::captured || options.input == Stream::withStandardOutput ||
-      options.output == Stream::withStandardOutput ||
-      (options.error == Stream::withStandardOutput && options.output != Stream::captured))
+      options.input == Stream::file || options.output == Stream::withStandardOutput ||
+      (options.error == Stream::withStandardOutput && options.output != Stream::captured) ||
+      (toFile && options.file.empty()))
     throw std::invalid_argument("no such routing of a standard stream");
   // Everything the child needs is made before the fork: between fork and exec only async-signal-safe
   // calls are allowed, as another thread may hold the allocator's lock.
@@ -118,6 +137,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         lent.push_back(broken.write);
         break;
       }
+      case Stream::file:
+        sources[target].fd = open(options.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (sources[target].fd < 0)
+          throw std::runtime_error(options.file.string() + ": " + std::strerror(errno));
+        lent.push_back(sources[target].fd);
+        break;
     }
   }
   if (options.error == Stream::withStandardOutput) sources[STDERR_FILENO].fd = out->write;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ enum class Stream {
   full,
   /// A pipe whose reading end is closed before the child starts: writes fail with EPIPE, or raise SIGPIPE.
   brokenPipe,
+  /// Standard output or error: appended to ChildOptions::file, for a server's log that may outgrow a pipe
+  /// long before anyone reads it.
+  file,
 };
 
 /// How a child starts, beyond its arguments and environment.
@@ -41,7 +45,12 @@ struct ChildOptions {
   /// A process group of its own, which stop() signals whole: helpers the child started go with it even
   /// when it ignores SIGTERM or has no chance to pass it on.
   bool ownProcessGroup = false;
+  /// Where Stream::file goes; made when missing.
+  std::filesystem::path file;
 };
+
+/// Whether `program` names an executable file on PATH, as ChildProcess looks it up.
+bool isOnPath(const std::string& program);
 
 /// A child process with its output captured through pipes. It cannot outlive the test: it gets SIGTERM
 /// when the thread that started it ends, even by a crash or a kill (PR_SET_PDEATHSIG), and it is stopped
@@ -52,8 +61,8 @@ class ChildProcess {
  public:
   /// Starts `argv[0]` (a path, or a name looked up on PATH) with this process's environment changed by
   /// `environment`. Throws std::runtime_error when it cannot be started, std::invalid_argument when
-  /// `options` route a stream where it cannot go (standard input captured, standard error joining an
-  /// uncaptured standard output).
+  /// `options` route a stream where it cannot go (standard input captured or to a file, standard error
+  /// joining an uncaptured standard output, a file without a path).
   explicit ChildProcess(const std::vector<std::string>& argv,
                         const std::vector<EnvironmentChange>& environment = {}, ChildOptions options = {});
   /// The same without arguments.

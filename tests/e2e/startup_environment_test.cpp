@@ -65,6 +65,8 @@ const char* streamName(Stream stream) {
       return "/dev/full";
     case Stream::brokenPipe:
       return "broken pipe";
+    case Stream::file:
+      return "a file";
   }
   return "?";
 }

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+
+#include "testing/temporary_directory.h"
 
 namespace brisk::testing {
 namespace {
@@ -40,6 +43,21 @@ TEST(ChildProcess, a_program_that_cannot_be_started_is_named_in_the_error) {
   } catch (const std::runtime_error& error) {
     EXPECT_THAT(error.what(), HasSubstr("could not start brisk-no-such-program: No such file or directory"));
   }
+}
+
+TEST(ChildProcess, finds_programs_on_the_path_as_it_starts_them) {
+  const TemporaryDirectory directory;
+  writeFile(directory.path() / "program", "#!/bin/sh\n");
+  std::filesystem::permissions(directory.path() / "program", std::filesystem::perms::owner_all);
+  writeFile(directory.path() / "text", "");
+  std::filesystem::create_directory(directory.path() / "folder");
+  const std::string saved = getenv("PATH");
+  setenv("PATH", ("/nowhere:" + directory.path().string()).c_str(), 1);
+  EXPECT_TRUE(isOnPath("program"));
+  EXPECT_FALSE(isOnPath("text")) << "not executable";
+  EXPECT_FALSE(isOnPath("folder")) << "a directory";
+  EXPECT_FALSE(isOnPath("sh")) << "only PATH is searched";
+  setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(ChildProcess, reads_output_and_errors_apart_or_together_and_the_exit_status) {
@@ -108,8 +126,24 @@ TEST(ChildProcess, gives_the_child_the_hostile_standard_streams_asked_for) {
   }
 }
 
+// A server's log: both streams in the order written, after what the file held.
+TEST(ChildProcess, appends_output_and_errors_to_the_file_asked_for) {
+  const TemporaryDirectory directory;
+  const std::filesystem::path log = directory.path() / "server.log";
+  writeFile(log, "before\n");
+  ChildProcess child = shell("echo out; echo err >&2; echo more", {},
+                             {.output = Stream::file, .error = Stream::file, .file = log});
+  EXPECT_EQ(child.waitForExit(kSafetyNet), 0);
+  EXPECT_EQ(readFile(log), "before\nout\nerr\nmore\n");
+  EXPECT_EQ(child.standardOutput(), "");
+  EXPECT_EQ(child.standardError(), "");
+}
+
 TEST(ChildProcess, refuses_streams_routed_where_they_cannot_go) {
   EXPECT_THROW(ChildProcess({"true"}, {}, {.input = Stream::captured}), std::invalid_argument);
+  EXPECT_THROW(ChildProcess({"true"}, {}, {.input = Stream::file, .file = "/dev/null"}),
+               std::invalid_argument);
+  EXPECT_THROW(ChildProcess({"true"}, {}, {.error = Stream::file}), std::invalid_argument) << "no path";
   EXPECT_THROW(ChildProcess({"true"}, {}, {.output = Stream::inherited, .error = Stream::withStandardOutput}),
                std::invalid_argument);
 }
