@@ -29,6 +29,29 @@ class ErrorsIgnored {
   XErrorHandler _previous;
 };
 
+/// The window's title: its EWMH name (UTF-8), or else its ICCCM name; nothing when it has neither.
+std::optional<std::string> titleOf(Display* display, Window window) {
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::string> title;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == utf8 && format == 8) {
+    title.emplace(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  if (title) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) title = name;
+  if (name != nullptr) XFree(name);
+  return title;
+}
+
 }  // namespace
 
 XConnection::XConnection(const std::string& displayName) : _display(XOpenDisplay(displayName.c_str())) {
@@ -39,25 +62,24 @@ XConnection::~XConnection() {
   XCloseDisplay(_display);
 }
 
-std::optional<unsigned long> XConnection::findWindow(const std::string& title) {
+std::vector<unsigned long> XConnection::topLevelWindows() {
   const ErrorsIgnored errorsIgnored(_display);
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(_display, DefaultRootWindow(_display), &root, &parent, &children, &count) == 0) {
-    return std::nullopt;
-  }
-  std::optional<unsigned long> found;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(_display, children[i], &name) != 0 && name != nullptr) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
-  }
+  if (XQueryTree(_display, DefaultRootWindow(_display), &root, &parent, &children, &count) == 0) return {};
+  std::vector<unsigned long> windows(children, children + count);
   if (children != nullptr) XFree(children);
-  return found;
+  return windows;
+}
+
+std::optional<unsigned long> XConnection::findWindow(const std::string& title) {
+  for (const unsigned long window : topLevelWindows()) {
+    const ErrorsIgnored errorsIgnored(_display);
+    if (titleOf(_display, window) == title) return window;
+  }
+  return std::nullopt;
 }
 
 std::optional<PixelArea> XConnection::windowArea(unsigned long window) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testing/window_image.h"
 
@@ -22,7 +23,10 @@ class XConnection {
 
   Display* display() const { return _display; }
 
-  /// The first top-level window titled exactly `title`, if there is one now.
+  /// The top-level windows there are now, bottom first.
+  std::vector<unsigned long> topLevelWindows();
+  /// The first top-level window titled exactly `title` (its _NET_WM_NAME, or else its WM_NAME), if there is
+  /// one now.
   std::optional<unsigned long> findWindow(const std::string& title);
   /// The window's size in device pixels, as its area at (0, 0).
   std::optional<PixelArea> windowArea(unsigned long window);
