@@ -1,6 +1,4 @@
-// The shipped program on a Wayland compositor, started as a user of a Wayland session would: weston nested
-// in a private X server gives it a real seat for xdotool's clicks, and its output is read from weston's
-// window. The session also has an X display, as desktop sessions do, and the program must not use it.
+// The shipped program on weston, nested in the private X server (tests/e2e/nested_session_test.h).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,23 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "paint/surface.h"
 #include "testing/child_process.h"
 #include "testing/counter_app.h"
 #include "testing/demo_window.h"
-#include "testing/desktop_test.h"
-#include "testing/golden.h"
 #include "testing/nested_weston.h"
 #include "testing/process_maps.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
+#include "tests/e2e/nested_session_test.h"
 
 namespace brisk {
 namespace {
@@ -33,118 +27,20 @@ using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::EnvironmentChange;
 using testing::NestedWeston;
-using testing::PixelArea;
 using testing::waitUntil;
-using testing::WindowImage;
 
-constexpr auto kStartTimeout = 30s;
-constexpr auto kSettleTimeout = 15s;
 // weston draws the cursor into its output; the pointer rests in the bottom-left corner, below these rows.
 constexpr int kCursorRows = 16;
 
-/// The top-right pixel of the app bar in `output`, found by the bar's bottom edge above the page: its
-/// top may be hidden, or above the output.
-std::optional<Point> appBarTopRight(const WindowImage& output) {
-  constexpr int kBarHeight = 64;
-  for (int y = output.area.y; y + 1 < output.area.y + output.area.height; ++y) {
-    for (int x = output.area.x + output.area.width - 1; x >= output.area.x; --x) {
-      if (output.at(x, y) == testing::kDemoAppBarColor && output.at(x, y + 1) == testing::kDemoPageColor)
-        return Point{static_cast<double>(x), static_cast<double>(y + 1 - kBarHeight)};
-    }
-  }
-  return std::nullopt;
-}
-
-class DemoOnWaylandTest : public testing::DesktopTest<> {
+class DemoOnWaylandTest : public testing::NestedSessionTest<NestedWeston> {
  protected:
-  void TearDown() override {
-    DesktopTest::TearDown();
-    weston.reset();
-  }
-
   void startWeston(NestedWeston::Options options) {
-    weston = std::make_unique<NestedWeston>(display(), options);
-  }
-
-  std::vector<EnvironmentChange> session() const {
-    const std::string home = ::testing::TempDir() + "e2e-wayland-home";
-    std::filesystem::create_directories(home);
-    std::vector<EnvironmentChange> environment{{"LC_ALL", "C.UTF-8"},
-                                               {"DISPLAY", display()},
-                                               {"DBUS_SESSION_BUS_ADDRESS", busAddress()},
-                                               {"SDL_VIDEODRIVER", std::nullopt},
-                                               {"HOME", home},
-                                               {"XDG_CONFIG_HOME", std::nullopt}};
-    for (const auto& change : weston->clientEnvironment()) environment.push_back(change);
-    return environment;
-  }
-
-  std::optional<WindowImage> shot(PixelArea area) { return x().capture(weston->window(), area); }
-
-  /// Starts brisk-demo and waits until `probe` (output pixels) shows the app bar's colour.
-  void launch(Point probe = {0, 0}) {
-    demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
-    const PixelArea at{static_cast<int>(probe.x), static_cast<int>(probe.y), 1, 1};
-    const bool painted = waitUntil(
-        [&] {
-          const auto pixel = shot(at);
-          return pixel && pixel->at(at.x, at.y) == testing::kDemoAppBarColor;
-        },
-        kStartTimeout);
-    ASSERT_TRUE(painted) << "no first frame; stderr: " << demo->standardError();
-  }
-
-  /// Puts the pointer in the bottom-left corner of the output before the program starts, out of the way of
-  /// what the tests compare. weston follows the X pointer by its moves alone, except when it enters weston's
-  /// window, so the pointer first leaves the window, and its position on the output is known from then on.
-  void restPointer() {
-    const auto area = x().windowArea(weston->window());
-    ASSERT_TRUE(area);
-    xdotool("mousemove " + std::to_string(area->x + area->width) + " " +
-            std::to_string(area->y + area->height) + " mousemove --window " +
-            std::to_string(weston->window()) + " 0 " + std::to_string(area->height - 1));
-  }
-
-  /// Moves the pointer to `to` (output pixels) over the program's window and waits until weston has drawn
-  /// the cursor there: weston gives a surface the pointer when it repaints, so a click sent sooner would go
-  /// nowhere.
-  void movePointer(Point to) {
-    const auto window = x().windowArea(weston->window());
-    ASSERT_TRUE(window);
-    // Where the arrow is drawn: from its tip, which is at the pointer, down and to the right.
-    const int x = static_cast<int>(to.x);
-    const int y = static_cast<int>(to.y);
-    const PixelArea under{x, y, std::min(8, window->width - x), std::min(8, window->height - y)};
-    const auto before = shot(under);
-    xdotool("mousemove --window " + std::to_string(weston->window()) + " " + std::to_string(int(to.x)) + " " +
-            std::to_string(int(to.y)));
-    EXPECT_TRUE(
-        waitUntil([&] { return shot(under) && (!before || shot(under)->pixels != before->pixels); }, 10s))
-        << "the cursor never showed at " << to.x << "," << to.y;
+    compositor = std::make_unique<NestedWeston>(display(), options);
   }
 
   /// Waits until the output, but for the rows of the resting cursor, looks like the reference image
-  /// tests/app/golden/<name>.png; on a mismatch, says what differs and leaves the capture and a diff image
-  /// in the build directory.
-  void expectOutputMatches(const std::string& name) {
-    std::string mismatch = "the output could not be read";
-    const bool same = waitUntil(
-        [&] {
-          const auto area = x().windowArea(weston->window());
-          const std::optional<WindowImage> image = area ? shot(*area) : std::nullopt;
-          if (!image) return false;
-          std::vector<std::uint32_t> pixels = image->pixels;
-          const Surface lent(reinterpret_cast<std::uint8_t*>(pixels.data()), image->area.width,
-                             image->area.height, image->area.width * static_cast<int>(sizeof(std::uint32_t)));
-          mismatch = testing::matchesGolden(lent, BRISK_SOURCE_DIR "/tests/app/golden/" + name + ".png",
-                                            BRISK_BINARY_DIR "/tests/e2e/wayland", kCursorRows);
-          return mismatch.empty();
-        },
-        kSettleTimeout);
-    EXPECT_TRUE(same) << mismatch;
-  }
-
-  std::unique_ptr<NestedWeston> weston;
+  /// tests/app/golden/<name>.png.
+  void expectOutputMatches(const std::string& name) { expectMatches(name, output(), kCursorRows); }
 };
 
 TEST_F(DemoOnWaylandTest, opens_on_the_compositor_in_the_schemes_colours_looking_like_the_reference_at_zero) {
@@ -183,26 +79,6 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
   restPointer();
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
-  // The app bar's top-right corner on the output, once `placed` holds for it.
-  const auto appBarCorner = [&](const std::function<bool(Point)>& placed) -> std::optional<Point> {
-    std::optional<WindowImage> output;
-    std::optional<Point> corner;
-    if (waitUntil(
-            [&] {
-              output = shot({0, 0, 1000, 760});
-              corner = output ? appBarTopRight(*output) : std::nullopt;
-              return corner && placed(*corner);
-            },
-            kStartTimeout))
-      return corner;
-    const std::string saved = BRISK_BINARY_DIR "/tests/e2e/wayland_desktop_shell_output.png";
-    if (output) output->writePng(saved);
-    ADD_FAILURE() << "the window did not show where expected (the output is in " << saved << ")"
-                  << (x().findWindow(testing::kDemoTitle) ? "; it opened an X11 window instead" : "")
-                  << "; stderr: " << demo->standardError() << "; weston's log:\n"
-                  << weston->log();
-    return std::nullopt;
-  };
   const std::optional<Point> shown = appBarCorner([](Point) { return true; });
   ASSERT_TRUE(shown);
 
@@ -212,7 +88,7 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   const Point grip = *shown + Point{-400, 200};
   movePointer(grip);
   const Point dropped = grip + Point{0, kAppBarTop - shown->y};
-  xdotool("keydown super mousedown 1 mousemove --window " + std::to_string(weston->window()) + " " +
+  xdotool("keydown super mousedown 1 mousemove --window " + std::to_string(compositor->window()) + " " +
           std::to_string(int(dropped.x)) + " " + std::to_string(int(dropped.y)) + " mouseup 1 keyup super");
   const std::optional<Point> corner = appBarCorner([&](Point at) { return at.y == kAppBarTop; });
   ASSERT_TRUE(corner);
@@ -300,7 +176,7 @@ TEST_F(DemoOnWaylandTest, a_configure_that_changes_nothing_it_draws_is_committed
 TEST_F(DemoOnWaylandTest, a_compositor_that_goes_away_ends_it_with_one_line_and_status_one) {
   startWeston({});
   launch();
-  weston->stop();
+  compositor->stop();
   ASSERT_EQ(demo->waitForExit(20s), 1);
   const std::string& error = demo->standardError();
   EXPECT_TRUE(error.starts_with("brisk: lost the connection to the Wayland compositor (brisk-test)"))
