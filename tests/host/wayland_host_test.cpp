@@ -59,7 +59,12 @@ class WaylandHostTest : public ::testing::Test {
     server.reset();
   }
 
-  void SetUp() override { xdotool("mousemove --window " + std::to_string(weston->window()) + " 0 599"); }
+  // weston follows the X pointer by its moves alone, except as it enters weston's window: leaving the
+  // window first (it sits at the screen's corner) tells weston where the pointer is from then on.
+  void SetUp() override {
+    xdotool("mousemove " + std::to_string(kOutput.width) + " " + std::to_string(kOutput.height) +
+            " mousemove --window " + std::to_string(weston->window()) + " 0 599");
+  }
 
   /// Opens a host showing `root` and runs its loop until the first frame is out.
   static std::unique_ptr<WaylandHost> openShowing(Child root) {
