@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/event_loop_host.h"
+#include "host/seat_events.h"
 #include "host/window_accessibility.h"
 #include "host/window_geometry.h"
 
@@ -29,9 +30,8 @@ class LinuxWindowHost : public EventLoopHost {
  protected:
   using EventLoopHost::EventLoopHost;
 
-  /// A key from the window system: `deliver` hands it to the view tree, now or once screen readers have
-  /// let it pass.
-  void offerKey(const DeviceKey& key, std::function<void()> deliver);
+  /// What the host's seat tells, handed to `tree`, keys by way of screen readers.
+  SeatEvents seatEventsFor(ViewTree& tree);
   /// The window moved on screen or changed its scale.
   void setWindowGeometry(const WindowGeometry& geometry);
   void windowSystemSettingsChanged() const {

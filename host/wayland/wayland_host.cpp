@@ -33,13 +33,8 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
                .scaleChanged = [this] { _geometryChanged = true; },
                .closeRequested = [this] { close(); }}),
       _tree(scheduler(), logical(_window.size()), _window.scale().devicePixelRatio()),
-      _seat(*_connection, _window.surface(), scheduler(),
-            {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
-             .offerKey = [this](const DeviceKey& key,
-                                std::function<void()> deliver) { offerKey(key, std::move(deliver)); },
-             .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
-             .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
-             .cursorScale = [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }}) {
+      _seat(*_connection, _window.surface(), scheduler(), seatEventsFor(_tree),
+            [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }) {
   gWaylandHostExists = true;
   resizeTree();
   _tree.onTitleChanged = [this](const std::string& title) {

@@ -21,7 +21,7 @@ struct PointerEvents {
     if (!self._pointerInside) return;
     self._buttonHeld = false;
     self._enterSerial = serial;
-    self._cursor->show(serial, self._handlers.cursorScale());
+    self._cursor->show(serial, self._cursorScale());
     self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
     self.deliverPointer(PointerPhase::move);
   }
@@ -98,11 +98,12 @@ struct KeyboardEvents {
 };
 
 WaylandSeat::WaylandSeat(WaylandConnection& connection, wl_surface* window, Scheduler& scheduler,
-                         Handlers handlers)
+                         SeatEvents events, std::function<int()> cursorScale)
     : _connection(connection),
       _window(window),
-      _handlers(std::move(handlers)),
-      _keys(_xkb, scheduler, {.offerKey = _handlers.offerKey, .key = _handlers.key}) {
+      _events(std::move(events)),
+      _cursorScale(std::move(cursorScale)),
+      _keys(_xkb, scheduler, {.offerKey = _events.offerKey, .key = _events.key}) {
   connection.onSeatChanged = [this] { updateDevices(); };
   updateDevices();
 }
@@ -110,13 +111,13 @@ WaylandSeat::WaylandSeat(WaylandConnection& connection, wl_surface* window, Sche
 WaylandSeat::~WaylandSeat() {
   _connection.onSeatChanged = nullptr;
   // The window is going away with us: nobody is left to tell.
-  _handlers.keyboardFocus = nullptr;
+  _events.keyboardFocus = nullptr;
   releasePointer(false);
   releaseKeyboard();
 }
 
 void WaylandSeat::scaleChanged() {
-  if (_pointerInside && _cursor) _cursor->show(_enterSerial, _handlers.cursorScale());
+  if (_pointerInside && _cursor) _cursor->show(_enterSerial, _cursorScale());
 }
 
 void WaylandSeat::updateDevices() {
@@ -166,11 +167,11 @@ void WaylandSeat::releaseKeyboard() {
 void WaylandSeat::setKeyboardFocused(bool focused) {
   if (focused == _keyboardFocused) return;
   _keyboardFocused = focused;
-  if (_handlers.keyboardFocus) _handlers.keyboardFocus(focused);
+  if (_events.keyboardFocus) _events.keyboardFocus(focused);
 }
 
 void WaylandSeat::deliverPointer(PointerPhase phase) {
-  _handlers.pointer({phase, _pointerPosition, _buttonHeld ? 1 : 0});
+  _events.pointer({phase, _pointerPosition, _buttonHeld ? 1 : 0});
 }
 
 }  // namespace brisk

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "core/scheduler.h"
+#include "host/seat_events.h"
 #include "host/wayland/key_delivery.h"
 #include "host/wayland/pointer_cursor.h"
 #include "host/xkb/xkb_keyboard.h"
-#include "render/input.h"
 
 struct wl_keyboard;
 struct wl_pointer;
@@ -22,21 +22,11 @@ class WaylandConnection;
 /// surfaces (the decorations' own) are left to their owners.
 class WaylandSeat {
  public:
-  struct Handlers {
-    std::function<void(const PointerEvent&)> pointer;
-    /// Every key press and release first, for screen readers: the seat's own handling of it (the key
-    /// event, if the key makes one, and the repeat of a held one) waits for `deliver`, which the handler
-    /// runs or drops. Repeats the seat makes of a held key go straight to `key`.
-    std::function<void(const DeviceKey&, std::function<void()> deliver)> offerKey;
-    std::function<void(const KeyEvent&)> key;
-    /// The window gained (true) or lost the keyboard: whether it is the active window.
-    std::function<void(bool)> keyboardFocus;
-    /// The window's scale, rounded up to a whole number, for the cursor's pixels.
-    std::function<int()> cursorScale;
-  };
-
-  /// Listens to the connection's seat, if it has one, on behalf of `window`.
-  WaylandSeat(WaylandConnection& connection, wl_surface* window, Scheduler& scheduler, Handlers handlers);
+  /// Listens to the connection's seat, if it has one, on behalf of `window`, and tells `events`; a held
+  /// key's repeats go straight to `events.key`. `cursorScale` gives the window's scale rounded up to a
+  /// whole number, for the cursor's pixels.
+  WaylandSeat(WaylandConnection& connection, wl_surface* window, Scheduler& scheduler, SeatEvents events,
+              std::function<int()> cursorScale);
   WaylandSeat(const WaylandSeat&) = delete;
   WaylandSeat& operator=(const WaylandSeat&) = delete;
   ~WaylandSeat();
@@ -58,7 +48,8 @@ class WaylandSeat {
 
   WaylandConnection& _connection;
   wl_surface* _window;
-  Handlers _handlers;
+  SeatEvents _events;
+  std::function<int()> _cursorScale;
   wl_pointer* _pointer = nullptr;
   std::unique_ptr<PointerCursor> _cursor;
   bool _pointerInside = false;

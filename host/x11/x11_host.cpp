@@ -36,13 +36,7 @@ X11Host::X11Host(std::unique_ptr<x11::Connection> connection, X11HostOptions opt
               {.closeRequested = [this] { close(); }}),
       _tree(scheduler(), logicalSize(_window.size()), _devicePixelRatio),
       _presenter(*_connection, _window.id(), _window.depth()),
-      _seat(*_connection, _window.id(),
-            {.pointer = [this](const PointerEvent& event) { _tree.dispatchPointer(event); },
-             .offerKey = [this](const DeviceKey& key,
-                                std::function<void()> deliver) { offerKey(key, std::move(deliver)); },
-             .key = [this](const KeyEvent& event) { _tree.dispatchKey(event); },
-             .keyboardFocus = [this](bool focused) { _tree.setWindowActive(focused); },
-             .devicePixelRatio = [this] { return _devicePixelRatio; }}) {
+      _seat(*_connection, _window.id(), seatEventsFor(_tree), [this] { return _devicePixelRatio; }) {
   gX11HostExists = true;
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);

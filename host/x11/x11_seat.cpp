@@ -40,8 +40,12 @@ void reportKeyboardFailure(const char* what) {
 
 }  // namespace
 
-Seat::Seat(Connection& connection, xcb_window_t window, Handlers handlers)
-    : _connection(connection), _window(window), _handlers(std::move(handlers)) {
+Seat::Seat(Connection& connection, xcb_window_t window, SeatEvents events,
+           std::function<double()> devicePixelRatio)
+    : _connection(connection),
+      _window(window),
+      _events(std::move(events)),
+      _devicePixelRatio(std::move(devicePixelRatio)) {
   setUpKeyboard();
 }
 
@@ -149,8 +153,8 @@ bool Seat::handle(const xcb_generic_event_t& event) {
       if (keyEvent) keyEvent->repeat = repeat;
       DeviceKey device = _xkb.deviceKey(key.detail, pressed, key.time);
       device.modifiers = key.state & 0xFF;  // what the server says was held, exactly
-      _handlers.offerKey(device, [this, keyEvent] {
-        if (keyEvent) _handlers.key(*keyEvent);
+      _events.offerKey(device, [this, keyEvent] {
+        if (keyEvent) _events.key(*keyEvent);
       });
       return true;
     }
@@ -162,7 +166,7 @@ bool Seat::handle(const xcb_generic_event_t& event) {
         return true;
       const bool focused = (event.response_type & 0x7F) == XCB_FOCUS_IN;
       if (!focused) _keysDown.reset();
-      _handlers.keyboardFocus(focused);
+      _events.keyboardFocus(focused);
       return true;
     }
     default:
@@ -190,8 +194,8 @@ bool Seat::handleKeyboardEvent(const xcb_generic_event_t& event) {
 }
 
 void Seat::deliverPointer(PointerPhase phase, std::int16_t x, std::int16_t y) {
-  const double logicalPerDevice = 1.0 / _handlers.devicePixelRatio();
-  _handlers.pointer({phase, {x * logicalPerDevice, y * logicalPerDevice}, _buttonHeld ? 1 : 0});
+  const double logicalPerDevice = 1.0 / _devicePixelRatio();
+  _events.pointer({phase, {x * logicalPerDevice, y * logicalPerDevice}, _buttonHeld ? 1 : 0});
 }
 
 }  // namespace brisk::x11

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/geometry.h"
+#include "host/seat_events.h"
 #include "host/xkb/xkb_keyboard.h"
-#include "render/input.h"
 
 namespace brisk::x11 {
 
@@ -23,19 +23,9 @@ class Connection;
 /// The arrow over the window comes from the cursor theme.
 class Seat {
  public:
-  struct Handlers {
-    std::function<void(const PointerEvent&)> pointer;
-    /// Every key press and release first, for screen readers: the seat's own handling of it (the key
-    /// event, if the key makes one) waits for `deliver`, which the handler runs or drops.
-    std::function<void(const DeviceKey&, std::function<void()> deliver)> offerKey;
-    std::function<void(const KeyEvent&)> key;
-    /// The window gained (true) or lost the keyboard focus: whether it is the active window.
-    std::function<void(bool)> keyboardFocus;
-    /// Device pixels per logical pixel now.
-    std::function<double()> devicePixelRatio;
-  };
-
-  Seat(Connection& connection, xcb_window_t window, Handlers handlers);
+  /// Tells `events` what happens in `window`; `devicePixelRatio` gives device pixels per logical pixel now.
+  Seat(Connection& connection, xcb_window_t window, SeatEvents events,
+       std::function<double()> devicePixelRatio);
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
   ~Seat();
@@ -54,7 +44,8 @@ class Seat {
 
   Connection& _connection;
   xcb_window_t _window;
-  Handlers _handlers;
+  SeatEvents _events;
+  std::function<double()> _devicePixelRatio;
   XkbKeyboard _xkb;
   std::optional<std::uint8_t> _xkbEvent;  // the first XKB event code, once the extension is set up
   std::int32_t _keyboardDevice = -1;
