@@ -126,9 +126,10 @@ class ProcessBench {
     RunningDemo demo{.subject = subject};
     std::vector<EnvironmentChange> environment = this->environment();
     environment.insert(environment.end(), _extraEnvironment.begin(), _extraEnvironment.end());
+    const bool onCompositor = _weston && subject == Subject::demo;
+    if (onCompositor) waitUntilTheOutputShowsNoWindow();
     demo.process = std::make_unique<ChildProcess>(subject == Subject::demo ? _program : BRISK_BARE_XCB_TEXT,
                                                   environment);
-    const bool onCompositor = _weston && subject == Subject::demo;
     const char* title = subject == Subject::demo ? kDemoTitle : kBareTitle;
     const auto deadline = Clock::now() + kStartTimeout;
     while (true) {
@@ -176,12 +177,6 @@ class ProcessBench {
       kill(demo.process->pid(), SIGTERM);
       demo.process->waitForExit(10s);
       demo.process.reset();
-      // Until the compositor repaints without it, the output still shows the old window.
-      while (Clock::now() < deadline) {
-        const auto pixel = _x.capture(demo.window, {2, 10, 1, 1});
-        if (pixel && pixel->at(2, 10) != kDemoAppBarColor) break;
-        std::this_thread::sleep_for(5ms);
-      }
       return;
     }
     testing::requestWindowClose(_server.display(), demo.window);
@@ -189,6 +184,19 @@ class ProcessBench {
     demo.process.reset();
     const char* title = demo.subject == Subject::demo ? kDemoTitle : kBareTitle;
     while (_x.findWindow(title) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  }
+
+  /// Waits (bounded) until the compositor's output shows no app bar: until it repaints, it still shows the
+  /// window of the last run, and where the bare window lay over it, the bare window's pixels, either of
+  /// which a start would take for its first frame.
+  void waitUntilTheOutputShowsNoWindow() {
+    const auto deadline = Clock::now() + 10s;
+    while (true) {
+      const auto pixel = _x.capture(_weston->window(), {2, 10, 1, 1});
+      if (pixel && pixel->at(2, 10) != kDemoAppBarColor) return;
+      if (Clock::now() > deadline) throw std::runtime_error("the compositor still shows the last window");
+      std::this_thread::sleep_for(5ms);
+    }
   }
 
   /// Sets the screen's Xft.dpi, which programs started afterwards take their pixel ratio from (96 per 1).
@@ -428,6 +436,8 @@ int runWayland(const std::string& program) {
   std::printf(
       "Wayland is weston's X11 backend with the pixman renderer, nested in the same kind of Xvfb; its\n"
       "output is read as that window's pixels. X11 figures come from the same run.\n\n");
+  // CPU after start-up is counted in whole ticks: within one tick of each other, two figures are the same.
+  const auto tick = [](int presses) { return cpuTickMilliseconds() * 1000.0 / presses; };
   const auto ratio = [](double value, double base) {
     return base > 0 ? format(" (x%.2f of X11)", value / base) : std::string();
   };
@@ -439,7 +449,7 @@ int runWayland(const std::string& program) {
        "<= 1.2x bare", wayland.rssMb <= wayland.bareRssMb * 1.2},
       {"bare XCB: CPU, RSS",
        format("%.1f ms", wayland.bareStartCpuMs) + format(", %.1f MB", wayland.bareRssMb), "", true},
-      {"CPU, RSS of X11", format("%.1f ms", wayland.startCpuMs) + ratio(wayland.startCpuMs, x11.startCpuMs),
+      {"X11 in the same run: CPU, RSS", format("%.1f ms", x11.startCpuMs) + format(", %.1f MB", x11.rssMb),
        "", true},
       {"GL or EGL loaded", wayland.loadsGl ? "yes" : "no", "no", !wayland.loadsGl},
       {"wall time to first frame", format("%.1f ms", wayland.startWallMs), "", true},
@@ -450,7 +460,7 @@ int runWayland(const std::string& program) {
        wayland.pressCpuUs < 0
            ? "presses lost"
            : format("%.1f µs", wayland.pressCpuUs) + ratio(wayland.pressCpuUs, x11.pressCpuUs),
-       "<= X11", wayland.pressCpuUs >= 0 && wayland.pressCpuUs <= x11.pressCpuUs * 1.05},
+       "<= X11", wayland.pressCpuUs >= 0 && wayland.pressCpuUs <= x11.pressCpuUs * 1.05 + tick(kPresses)},
       {"10,000-click burst",
        wayland.burstSeconds < 0 ? "presses lost"
                                 : format("none lost, shown after %.1f s", wayland.burstSeconds),
@@ -459,7 +469,9 @@ int runWayland(const std::string& program) {
        wayland.burstSeconds < 0
            ? ""
            : format("%.1f µs", wayland.burstPressCpuUs) + ratio(wayland.burstPressCpuUs, x11.burstPressCpuUs),
-       "<= X11", wayland.burstSeconds >= 0 && wayland.burstPressCpuUs <= x11.burstPressCpuUs * 1.05},
+       "<= X11",
+       wayland.burstSeconds >= 0 &&
+           wayland.burstPressCpuUs <= x11.burstPressCpuUs * 1.05 + tick(kBurstPresses)},
   });
   return 0;
 }
