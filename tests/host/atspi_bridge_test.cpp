@@ -354,6 +354,26 @@ class AtspiBridgeTest : public ::testing::Test {
     return waitUntilListed();
   }
 
+  /// A client keeps a window of calls in flight at all times while, round after round, `withdraw` takes
+  /// the bridge's objects away under them and `restore` brings them back. Calls GIO queued before the
+  /// objects were withdrawn run after: under the sanitizers a use after free shows.
+  void expectCallsInFlightFindTheObjectsWhole(const std::function<void(int round)>& withdraw,
+                                              const std::function<void()>& restore) {
+    app = startListed();
+    CallFlood flood(accessibilityBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
+    for (int round = 0; round < kInFlightRounds; ++round) {
+      const int before = flood.sent();
+      ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
+          << "calls reach the bridge";
+      withdraw(round);
+      ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
+      restore();
+      app = waitUntilListed();
+      flood.retarget(app);
+    }
+    EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
+  }
+
   /// Waits until the registry lists the application; returns its bus name.
   std::string waitUntilListed() {
     std::string name;
@@ -555,42 +575,25 @@ TEST_F(AtspiBridgeTest, offsets_at_the_ends_of_int32_are_answered_without_overfl
 }
 
 TEST_F(AtspiBridgeTest, calls_in_flight_while_accessibility_turns_off_find_the_objects_whole) {
-  // A client keeps a window of calls in flight at all times; each round turns accessibility off while
-  // they are queued, waits until the bridge has let go, and on again until the application is listed. Calls
-  // GIO queued before the objects were withdrawn run after: under the sanitizers a use after free shows.
-  app = startListed();
-  CallFlood flood(accessibilityBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
-  for (int round = 0; round < kInFlightRounds; ++round) {
-    const int before = flood.sent();
-    ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
-        << "calls reach the bridge";
-    setEnabled(false);
-    ASSERT_TRUE(waitFor([&] { return !host.viewTree().semanticsEnabled(); }, &host)) << "round " << round;
-    ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
-    setEnabled(true);
-    app = waitUntilListed();
-    flood.retarget(app);
-  }
-  EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
+  // Each round turns accessibility off while the calls are queued, waits until the bridge has let go, and
+  // on again.
+  expectCallsInFlightFindTheObjectsWhole(
+      [&](int round) {
+        setEnabled(false);
+        ASSERT_TRUE(waitFor([&] { return !host.viewTree().semanticsEnabled(); }, &host)) << "round " << round;
+      },
+      [&] { setEnabled(true); });
 }
 
 TEST_F(AtspiBridgeTest, calls_in_flight_while_the_bridge_shuts_down_find_the_objects_whole) {
-  // The same, with the bridge destroyed (as the application ends) while the calls are queued, and a new
-  // one made for the next round.
-  app = startListed();
-  CallFlood flood(accessibilityBus, app, CallFlood::readingCalls(nodeId(host.viewTree(), "0")));
-  for (int round = 0; round < kInFlightRounds; ++round) {
-    const int before = flood.sent();
-    ASSERT_TRUE(waitFor([&] { return flood.sent() > before + CallFlood::kWindow; }, &host))
-        << "calls reach the bridge";
-    bridge.reset();
-    EXPECT_FALSE(host.viewTree().semanticsEnabled()) << "round " << round;
-    ASSERT_TRUE(waitFor([&] { return desktopChildren().find(app) == std::string::npos; }, &host));
-    bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread);
-    app = waitUntilListed();
-    flood.retarget(app);
-  }
-  EXPECT_EQ(ask("1", "Accessible", "GetRoleName"), "('frame',)") << "and the last bridge answers";
+  // Each round destroys the bridge (as the application ends) while the calls are queued, and makes a new
+  // one.
+  expectCallsInFlightFindTheObjectsWhole(
+      [&](int round) {
+        bridge.reset();
+        EXPECT_FALSE(host.viewTree().semanticsEnabled()) << "round " << round;
+      },
+      [&] { bridge = std::make_unique<AtspiBridge>(host.viewTree(), thread); });
 }
 
 TEST_F(AtspiBridgeTest, the_window_is_announced_active_with_its_focus_and_focus_is_cleared_while_inactive) {
