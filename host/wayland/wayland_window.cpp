@@ -1,47 +1,19 @@
 #include "host/wayland/wayland_window.h"
 
-#include <libdecor.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "host/wayland/content_size.h"
+#include "host/wayland/libdecor_toplevel.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/wayland_connection.h"
 #include "viewporter-client-protocol.h"
 
 namespace brisk {
-namespace {
-
-// libdecor reports errors without saying for which window; there is only ever one.
-WaylandWindow* gWindow = nullptr;
-
-constexpr std::uint32_t kTiled = LIBDECOR_WINDOW_STATE_TILED_LEFT | LIBDECOR_WINDOW_STATE_TILED_RIGHT |
-                                 LIBDECOR_WINDOW_STATE_TILED_TOP | LIBDECOR_WINDOW_STATE_TILED_BOTTOM;
-
-}  // namespace
 
 struct WindowEvents {
-  static void decorError(libdecor*, libdecor_error, const char* message) {
-    if (gWindow != nullptr && !gWindow->_failure)
-      gWindow->_failure = std::string("the Wayland compositor cannot show the window: ") + message;
-  }
-  static libdecor_interface decorInterface;
-
-  static void configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
-    static_cast<WaylandWindow*>(data)->configure(frame, configuration);
-  }
-  static void close(libdecor_frame*, void* data) {
-    static_cast<WaylandWindow*>(data)->_handlers.closeRequested();
-  }
-  // Decorations drawn on synchronised subsurfaces show only with the window's next commit.
-  static void commit(libdecor_frame*, void* data) {
-    wl_surface_commit(static_cast<WaylandWindow*>(data)->_surface);
-  }
-  static void dismissPopup(libdecor_frame*, const char*, void*) {}
-  static libdecor_frame_interface frameInterface;
-
   static void enter(void* data, wl_surface*, wl_output* output) {
     auto* window = static_cast<WaylandWindow*>(data);
     const SurfaceScale before = window->scale();
@@ -73,10 +45,6 @@ struct WindowEvents {
   static constexpr wl_callback_listener kFrameListener{frameDone};
 };
 
-libdecor_interface WindowEvents::decorInterface{.error = decorError};
-libdecor_frame_interface WindowEvents::frameInterface{
-    .configure = configure, .close = close, .commit = commit, .dismiss_popup = dismissPopup};
-
 WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Handlers handlers)
     : _connection(connection),
       _options(std::move(options)),
@@ -84,7 +52,6 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Han
       _scales(connection.fractionalScale() != nullptr && connection.viewporter() != nullptr),
       _size(_options.size),
       _floatingSize(_options.size) {
-  gWindow = this;
   connection.onOutputsChanged = [this] { outputsChanged(); };
   try {
     _surface = wl_compositor_create_surface(connection.compositor());
@@ -96,16 +63,7 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Han
       wp_fractional_scale_v1_add_listener(_fractionalScale, &WindowEvents::kFractionalListener, this);
     }
 
-    _decor = libdecor_new(connection.display(), &WindowEvents::decorInterface);
-    if (_decor == nullptr) throw WaylandError("could not start libdecor for the window's decorations");
-    _frame = libdecor_decorate(_decor, _surface, &WindowEvents::frameInterface, this);
-    if (_frame == nullptr) throw WaylandError(_failure.value_or("could not make the window a toplevel"));
-    libdecor_frame_set_app_id(_frame, _options.applicationId.c_str());
-    libdecor_frame_set_min_content_size(_frame, _options.minimumSize.width, _options.minimumSize.height);
-    // The decoration plug-in learns the compositor's globals from answers still to come; until they have
-    // come, it cannot even be taken down again.
-    if (wl_display_roundtrip(connection.display()) < 0) connection.throwConnectionError();
-    if (_failure) throw WaylandError(*_failure);
+    _toplevel = libdecorToplevel();
     outputsChanged();
   } catch (...) {
     release();
@@ -121,71 +79,59 @@ void WaylandWindow::release() {
   _connection.onOutputsChanged = nullptr;
   if (_frameCallback != nullptr) wl_callback_destroy(_frameCallback);
   _frameCallback = nullptr;
-  if (_frame != nullptr) libdecor_frame_unref(_frame);
-  _frame = nullptr;
+  _toplevel.reset();
   if (_fractionalScale != nullptr) wp_fractional_scale_v1_destroy(_fractionalScale);
   _fractionalScale = nullptr;
   if (_viewport != nullptr) wp_viewport_destroy(_viewport);
   _viewport = nullptr;
   if (_surface != nullptr) wl_surface_destroy(_surface);
   _surface = nullptr;
-  if (_decor != nullptr) libdecor_unref(_decor);
-  _decor = nullptr;
-  if (gWindow == this) gWindow = nullptr;
+}
+
+Toplevel::Handlers WaylandWindow::toplevelHandlers() {
+  return {.configure = [this](const ToplevelConfigure& configure) { this->configure(configure); },
+          .close = [this] { _handlers.closeRequested(); },
+          .failed = [this](const std::string& message) { _failure = _failure.value_or(message); }};
+}
+
+std::unique_ptr<Toplevel> WaylandWindow::libdecorToplevel() {
+  return std::make_unique<LibdecorToplevel>(
+      _connection, _surface,
+      LibdecorToplevel::Options{.applicationId = _options.applicationId, .minimumSize = _options.minimumSize},
+      toplevelHandlers());
 }
 
 void WaylandWindow::map(const std::string& title) {
   // Set before the first commit, so that the window never shows untitled.
-  libdecor_frame_set_title(_frame, title.c_str());
-  libdecor_frame_map(_frame);
+  setTitle(title);
+  _toplevel->map();
   _mapped = true;
 }
 
 void WaylandWindow::setTitle(const std::string& title) {
-  libdecor_frame_set_title(_frame, title.c_str());
+  _toplevel->setTitle(title);
 }
 
 void WaylandWindow::dispatchDecorations() {
-  // Handles what the connection has read, and gives a decoration plug-in's own event sources their turn.
-  if (libdecor_dispatch(_decor, 0) < 0) _connection.throwConnectionError();
+  _toplevel->dispatch();
 }
 
 std::optional<int> WaylandWindow::decorationsFd() const {
-  const int fd = libdecor_get_fd(_decor);
-  if (fd < 0 || fd == wl_display_get_fd(_connection.display())) return std::nullopt;
-  return fd;
+  return _toplevel->fd();
 }
 
-void WaylandWindow::configure(libdecor_frame* frame, libdecor_configuration* configuration) {
-  libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
-  if (libdecor_configuration_get_window_state(configuration, &state)) {
-    _maximized = (state & LIBDECOR_WINDOW_STATE_MAXIMIZED) != 0;
-    _fullscreen = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
-  }
-  const bool floating = !_maximized && !_fullscreen && (state & kTiled) == 0;
-
-  int width = 0;
-  int height = 0;
-  libdecor_configuration_get_content_size(configuration, frame, &width, &height);
-  // Zero leaves the size to the window: the one it had when it last floated.
-  if (width <= 0) width = _floatingSize.width;
-  if (height <= 0) height = _floatingSize.height;
-  if (floating) {
-    width = std::max(width, _options.minimumSize.width);
-    height = std::max(height, _options.minimumSize.height);
-    _floatingSize = {width, height};
-  }
-
-  libdecor_state* contentState = libdecor_state_new(width, height);
-  libdecor_frame_commit(frame, contentState, configuration);
-  libdecor_state_free(contentState);
+void WaylandWindow::configure(const ToplevelConfigure& configure) {
+  _maximized = configure.maximized;
+  _fullscreen = configure.fullscreen;
+  const ContentSize chosen = contentSizeFor(configure, _floatingSize, _options.minimumSize);
+  _floatingSize = chosen.floating;
+  _toplevel->acknowledge(chosen.size);
 
   // The configure just acknowledged, and decorations redrawn for it on synchronised subsurfaces (whose old
   // buffers the plug-in has already destroyed), take effect only with the window's next commit. A new size
   // brings a new frame; an unchanged one, such as a change of activation, brings none, so commit now.
-  const PixelSize configured{width, height};
-  if (_committedScale && configured == _size) wl_surface_commit(_surface);
-  _size = configured;
+  if (_committedScale && chosen.size == _size) wl_surface_commit(_surface);
+  _size = chosen.size;
   _configured = true;
   if (_handlers.configured) _handlers.configured();
 }

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "host/wayland/buffer_geometry.h"
 #include "host/wayland/surface_scale.h"
+#include "host/wayland/toplevel.h"
 
-struct libdecor;
-struct libdecor_configuration;
-struct libdecor_frame;
 struct wl_callback;
 struct wl_output;
 struct wl_surface;
@@ -23,11 +22,10 @@ namespace brisk {
 class ShmBuffer;
 class WaylandConnection;
 
-/// A toplevel window: an xdg-shell toplevel made and decorated through libdecor, which takes the
-/// compositor's own decorations (xdg-decoration) where offered and draws its own otherwise, so that the
-/// window can be moved, resized and closed everywhere. It shows once map() is called, with the title it
-/// has then, follows the compositor's configure events and its scale, and paces frames with frame
-/// callbacks.
+/// A toplevel window, made and decorated through libdecor, which takes the compositor's own decorations
+/// (xdg-decoration) where offered and draws its own otherwise, so that the window can be moved, resized
+/// and closed everywhere. It shows once map() is called, with the title it has then, follows the compositor's
+/// configure events and its scale, and paces frames with frame callbacks.
 class WaylandWindow {
  public:
   struct Options {
@@ -68,7 +66,8 @@ class WaylandWindow {
   /// Whether the compositor has configured the window, so that frames can be shown.
   bool configured() const { return _configured; }
   void setTitle(const std::string& title);
-  /// Serves libdecor: its own events and those of its decoration plug-in. Call once per turn of the loop.
+  /// Serves the decorations: libdecor's own events and those of its plug-in. Call once per turn of the
+  /// loop.
   void dispatchDecorations();
   /// The descriptor of the decoration plug-in's own event sources, to sleep on beside the connection's
   /// (dispatchDecorations() serves them); nullopt when the plug-in reads only the connection.
@@ -83,14 +82,16 @@ class WaylandWindow {
   /// to be told when the compositor wants the next frame.
   void present(ShmBuffer& buffer, std::span<const PixelRect> damage, SurfaceScale scale,
                PixelSize logicalSize);
-  /// A libdecor error (the compositor cannot host its windows), once it has happened.
+  /// An error of what decorates the window (the compositor cannot host it), once it has happened.
   const std::optional<std::string>& failure() const { return _failure; }
 
  private:
   friend struct WindowEvents;
 
   void release();
-  void configure(libdecor_frame* frame, libdecor_configuration* configuration);
+  Toplevel::Handlers toplevelHandlers();
+  std::unique_ptr<Toplevel> libdecorToplevel();
+  void configure(const ToplevelConfigure& configure);
   void outputsChanged();
   void applyGeometry(SurfaceScale scale, PixelSize logicalSize);
 
@@ -100,8 +101,7 @@ class WaylandWindow {
   wl_surface* _surface = nullptr;
   wp_viewport* _viewport = nullptr;
   wp_fractional_scale_v1* _fractionalScale = nullptr;
-  libdecor* _decor = nullptr;
-  libdecor_frame* _frame = nullptr;
+  std::unique_ptr<Toplevel> _toplevel;
   wl_callback* _frameCallback = nullptr;
   int _framesAskedFor = 0;
   ScaleTracker _scales;
