@@ -12,6 +12,8 @@
 #include "cursor-shape-v1-client-protocol.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace brisk {
 namespace {
@@ -20,6 +22,8 @@ namespace {
 constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kSeatVersion = 5;
 constexpr std::uint32_t kOutputVersion = 2;
+// Tiled states (2) and the bounds a window should fit in (4).
+constexpr std::uint32_t kWindowManagerVersion = 4;
 
 template <typename Proxy>
 Proxy* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
@@ -69,6 +73,13 @@ struct OutputEvents {
   static constexpr wl_output_listener kListener{geometry, mode, done, scale, name, description};
 };
 
+struct WindowManagerEvents {
+  static void ping(void*, xdg_wm_base* windowManager, std::uint32_t serial) {
+    xdg_wm_base_pong(windowManager, serial);
+  }
+  static constexpr xdg_wm_base_listener kListener{ping};
+};
+
 struct SeatEvents {
   static void capabilities(void* data, wl_seat*, std::uint32_t capabilities) {
     auto* connection = static_cast<WaylandConnection*>(data);
@@ -105,6 +116,8 @@ WaylandConnection::WaylandConnection(wl_display* display, std::string name)
 
 WaylandConnection::~WaylandConnection() {
   for (const Output& output : _outputs) wl_output_destroy(output.output);
+  if (_decorationManager != nullptr) zxdg_decoration_manager_v1_destroy(_decorationManager);
+  if (_windowManager != nullptr) xdg_wm_base_destroy(_windowManager);
   if (_cursorShape != nullptr) wp_cursor_shape_manager_v1_destroy(_cursorShape);
   if (_fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(_fractionalScale);
   if (_viewporter != nullptr) wp_viewporter_destroy(_viewporter);
@@ -138,9 +151,13 @@ void WaylandConnection::handleGlobal(void* data, wl_registry* registry, std::uin
   } else if (which == wp_cursor_shape_manager_v1_interface.name) {
     self->_cursorShape = bindGlobal<wp_cursor_shape_manager_v1>(
         registry, name, wp_cursor_shape_manager_v1_interface, version, 1);
-  } else if (which == "xdg_wm_base") {
-    // The decoration library binds it for itself; here it only has to exist.
-    self->_hasXdgShell = true;
+  } else if (which == xdg_wm_base_interface.name && self->_windowManager == nullptr) {
+    self->_windowManager =
+        bindGlobal<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, kWindowManagerVersion);
+    xdg_wm_base_add_listener(self->_windowManager, &WindowManagerEvents::kListener, self);
+  } else if (which == zxdg_decoration_manager_v1_interface.name && self->_decorationManager == nullptr) {
+    self->_decorationManager = bindGlobal<zxdg_decoration_manager_v1>(
+        registry, name, zxdg_decoration_manager_v1_interface, version, 1);
   }
 }
 
@@ -170,7 +187,7 @@ void WaylandConnection::requireGlobals() const {
   };
   require(_compositor != nullptr, "wl_compositor");
   require(_shm != nullptr, "wl_shm (shared-memory buffers)");
-  require(_hasXdgShell, "xdg_wm_base (xdg-shell windows)");
+  require(_windowManager != nullptr, "xdg_wm_base (xdg-shell windows)");
 }
 
 bool WaylandConnection::flush() {

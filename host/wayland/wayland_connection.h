@@ -16,6 +16,8 @@ struct wl_shm;
 struct wp_cursor_shape_manager_v1;
 struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
 
 namespace brisk {
 
@@ -27,7 +29,8 @@ class WaylandError : public std::runtime_error {
 };
 
 /// A connection to a Wayland compositor and the globals the window host uses. Optional globals
-/// (viewporter, fractional scale, cursor shape) are null when the compositor does not offer them.
+/// (viewporter, fractional scale, cursor shape, decoration manager) are null when the compositor does not
+/// offer them. It answers the compositor's pings, which ask whether the program still responds.
 class WaylandConnection {
  public:
   /// One wl_output and the scale it last announced.
@@ -60,6 +63,10 @@ class WaylandConnection {
   wp_viewporter* viewporter() const { return _viewporter; }
   wp_fractional_scale_manager_v1* fractionalScale() const { return _fractionalScale; }
   wp_cursor_shape_manager_v1* cursorShape() const { return _cursorShape; }
+  /// xdg-shell's window manager, through which a surface becomes a desktop window.
+  xdg_wm_base* windowManager() const { return _windowManager; }
+  /// The xdg-decoration manager, through which the compositor offers to decorate windows itself.
+  zxdg_decoration_manager_v1* decorationManager() const { return _decorationManager; }
   const std::vector<Output>& outputs() const { return _outputs; }
   /// What the seat has (wl_seat capability bits): known from the start, as the seat says it at once.
   std::uint32_t seatCapabilities() const { return _seatCapabilities; }
@@ -100,7 +107,8 @@ class WaylandConnection {
   wp_viewporter* _viewporter = nullptr;
   wp_fractional_scale_manager_v1* _fractionalScale = nullptr;
   wp_cursor_shape_manager_v1* _cursorShape = nullptr;
-  bool _hasXdgShell = false;
+  xdg_wm_base* _windowManager = nullptr;
+  zxdg_decoration_manager_v1* _decorationManager = nullptr;
   std::vector<Output> _outputs;
 };
 

@@ -7,6 +7,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "host/wayland/content_size.h"
 #include "host/wayland/libdecor_toplevel.h"
+#include "host/wayland/server_decorated_toplevel.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/wayland_connection.h"
 #include "viewporter-client-protocol.h"
@@ -63,7 +64,7 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Han
       wp_fractional_scale_v1_add_listener(_fractionalScale, &WindowEvents::kFractionalListener, this);
     }
 
-    _toplevel = libdecorToplevel();
+    _toplevel = connection.decorationManager() != nullptr ? serverDecoratedToplevel() : libdecorToplevel();
     outputsChanged();
   } catch (...) {
     release();
@@ -92,6 +93,14 @@ Toplevel::Handlers WaylandWindow::toplevelHandlers() {
   return {.configure = [this](const ToplevelConfigure& configure) { this->configure(configure); },
           .close = [this] { _handlers.closeRequested(); },
           .failed = [this](const std::string& message) { _failure = _failure.value_or(message); }};
+}
+
+std::unique_ptr<Toplevel> WaylandWindow::serverDecoratedToplevel() {
+  return std::make_unique<ServerDecoratedToplevel>(
+      _connection, _surface,
+      ServerDecoratedToplevel::Options{.applicationId = _options.applicationId,
+                                       .minimumSize = _options.minimumSize},
+      toplevelHandlers());
 }
 
 std::unique_ptr<Toplevel> WaylandWindow::libdecorToplevel() {

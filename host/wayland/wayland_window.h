@@ -22,9 +22,9 @@ namespace brisk {
 class ShmBuffer;
 class WaylandConnection;
 
-/// A toplevel window, made and decorated through libdecor, which takes the compositor's own decorations
-/// (xdg-decoration) where offered and draws its own otherwise, so that the window can be moved, resized
-/// and closed everywhere. It shows once map() is called, with the title it has then, follows the compositor's
+/// A toplevel window, decorated so that it can be moved, resized and closed everywhere: by the compositor
+/// where it offers to (xdg-decoration), else through libdecor, which draws the decorations itself. It
+/// shows once map() is called, with the title it has then, follows the compositor's
 /// configure events and its scale, and paces frames with frame callbacks.
 class WaylandWindow {
  public:
@@ -90,6 +90,7 @@ class WaylandWindow {
 
   void release();
   Toplevel::Handlers toplevelHandlers();
+  std::unique_ptr<Toplevel> serverDecoratedToplevel();
   std::unique_ptr<Toplevel> libdecorToplevel();
   void configure(const ToplevelConfigure& configure);
   void outputsChanged();

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/counter_app.h"
@@ -22,6 +25,37 @@ namespace {
 using namespace std::chrono_literals;
 using testing::NestedSway;
 
+/// The objects that make the program's window, by their numbers in its WAYLAND_DEBUG log, which are also
+/// theirs in sway's.
+struct WindowObjects {
+  std::string surface;
+  std::string xdgSurface;
+  std::string toplevel;
+  std::string decoration;
+};
+
+std::optional<WindowObjects> windowObjects(const std::string& log) {
+  std::smatch role;
+  if (!std::regex_search(log, role,
+                         std::regex(R"(get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\))")))
+    return std::nullopt;
+  WindowObjects objects{.surface = role[2], .xdgSurface = role[1]};
+  std::smatch toplevel;
+  if (!std::regex_search(
+          log, toplevel,
+          std::regex("xdg_surface@" + objects.xdgSurface + R"(\.get_toplevel\(new id xdg_toplevel@(\d+)\))")))
+    return std::nullopt;
+  objects.toplevel = toplevel[1];
+  std::smatch decoration;
+  if (!std::regex_search(
+          log, decoration,
+          std::regex(R"(get_toplevel_decoration\(new id zxdg_toplevel_decoration_v1@(\d+), xdg_toplevel@)" +
+                     objects.toplevel + R"(\))")))
+    return std::nullopt;
+  objects.decoration = decoration[1];
+  return objects;
+}
+
 class DemoOnSwayTest : public testing::NestedSessionTest<NestedSway> {
  protected:
   void SetUp() override {
@@ -33,6 +67,25 @@ class DemoOnSwayTest : public testing::NestedSessionTest<NestedSway> {
     compositor = std::make_unique<NestedSway>(display(), options);
     restPointer();
     launch();
+  }
+
+  /// Starts sway and the program on it, the program printing the protocol as it speaks it
+  /// (WAYLAND_DEBUG), and waits until it has shown its first frame. Returns the objects of its window.
+  std::optional<WindowObjects> openSpeakingTheProtocol() {
+    compositor = std::make_unique<NestedSway>(display(), NestedSway::Options{});
+    std::vector<testing::EnvironmentChange> environment = session();
+    environment.push_back({"WAYLAND_DEBUG", "client"});
+    demo = std::make_unique<testing::ChildProcess>(BRISK_DEMO_PROGRAM, environment);
+    std::optional<WindowObjects> objects;
+    const bool shown = testing::waitUntil(
+        [&] {
+          const std::string& log = demo->standardError();
+          objects = windowObjects(log);
+          return objects && log.find("wl_surface@" + objects->surface + ".attach(") != std::string::npos;
+        },
+        kStartTimeout);
+    EXPECT_TRUE(shown) << demo->standardError();
+    return shown ? objects : std::nullopt;
   }
 
   /// Expects the program to end with status 0 and nothing on standard error, as it does when `how`.
@@ -85,6 +138,51 @@ TEST_F(DemoOnSwayTest, closing_the_window_ends_the_process_with_status_zero_and_
   EXPECT_EQ(error, std::string::npos) << "sway disconnected the program for a protocol error as its window "
                                          "closed: "
                                       << log.substr(error, log.find('\n', error) - error);
+}
+
+// Titled and limited before sway first sees the surface, so that it never shows otherwise.
+TEST_F(DemoOnSwayTest, the_toplevel_has_its_title_and_minimum_size_before_its_first_commit) {
+  const std::optional<WindowObjects> window = openSpeakingTheProtocol();
+  ASSERT_TRUE(window);
+  const std::string& log = demo->standardError();
+  const std::size_t firstCommit = log.find("wl_surface@" + window->surface + ".commit()");
+  const std::string toplevel = "xdg_toplevel@" + window->toplevel;
+  EXPECT_LT(log.find(toplevel + ".set_title(\"Brisk Demo\")"), firstCommit) << log;
+  EXPECT_LT(log.find(toplevel + ".set_min_size(320, 240)"), firstCommit) << log;
+  EXPECT_LT(log.find(toplevel + ".set_app_id(\"dev.brisk.demo\")"), firstCommit) << log;
+}
+
+// The program asks sway to decorate its window and is told that sway does (mode 2) before it attaches
+// anything. As it ends, the decoration must go before the toplevel it decorates, which goes before its
+// xdg_surface and that before the surface.
+TEST_F(DemoOnSwayTest, sway_decorates_it_as_asked_and_the_decoration_goes_first_as_it_ends) {
+  const std::optional<WindowObjects> window = openSpeakingTheProtocol();
+  ASSERT_TRUE(window);
+  const std::string decoration = "zxdg_toplevel_decoration_v1@" + window->decoration;
+  {
+    const std::string& log = demo->standardError();
+    EXPECT_NE(log.find(decoration + ".set_mode(2)"), std::string::npos) << log;
+    EXPECT_LT(log.find(decoration + ".configure(2)"), log.find("wl_surface@" + window->surface + ".attach("))
+        << log;
+  }
+  kill(demo->pid(), SIGTERM);
+  ASSERT_EQ(demo->waitForExit(20s), 0) << demo->standardError();
+
+  const std::vector<std::string> teardown{
+      decoration + ".destroy()", "xdg_toplevel@" + window->toplevel + ".destroy()",
+      "xdg_surface@" + window->xdgSurface + ".destroy()", "wl_surface@" + window->surface + ".destroy()"};
+  // What the logs say from the window's decoration on.
+  const std::string creation = "new id " + decoration;
+  const auto expectInOrder = [&](const std::string& log, const std::string& whose) {
+    std::size_t previous = 0;
+    for (const std::string& request : teardown) {
+      const std::size_t found = log.find(request, previous);
+      EXPECT_NE(found, std::string::npos) << whose << " has no " << request << " after what went before:\n"
+                                          << log.substr(std::min(log.find(creation), log.size()));
+      previous = found;
+    }
+  };
+  expectInOrder(demo->standardError(), "the program's log");
 }
 
 }  // namespace

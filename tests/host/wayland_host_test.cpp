@@ -13,6 +13,8 @@
 #include "examples/plain_counter.h"
 #include "host/desktop_session.h"
 #include "host/headless/headless_host.h"
+#include "testing/child_process.h"
+#include "testing/nested_sway.h"
 #include "testing/nested_weston.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
@@ -25,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::commandOutput;
+using testing::NestedSway;
 using testing::NestedWeston;
 using testing::Probe;
 using testing::ProbeBox;
@@ -257,7 +260,7 @@ TEST_F(WaylandHostAtScaleTwoTest, draws_every_device_pixel_as_the_headless_host_
 }
 
 // Here the window's first news, that its scale is not 1, fails its making.
-TEST_F(WaylandHostAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_pointing_at_it_or_behind) {
+void expectAWindowWhoseMakingFailsToLeaveNothingPointingAtItOrBehind() {
   auto connection = WaylandConnection::connectToNamedDisplay();
   ASSERT_TRUE(connection);
   const auto failing = [] { throw WaylandError("the test's own failure"); };
@@ -269,6 +272,36 @@ TEST_F(WaylandHostAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_poi
   WaylandWindow second(*connection, {},
                        {.configured = [] {}, .scaleChanged = [] {}, .closeRequested = [] {}});
   EXPECT_EQ(second.scale().devicePixelRatio(), 2.0);
+}
+
+TEST_F(WaylandHostAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_pointing_at_it_or_behind) {
+  expectAWindowWhoseMakingFailsToLeaveNothingPointingAtItOrBehind();
+}
+
+// sway decorates windows itself (xdg-decoration), so the window makes its toplevel without libdecor.
+class WaylandHostOnSwayAtScaleTwoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!testing::isOnPath("sway")) return;
+    server = std::make_unique<testing::XvfbServer>();
+    sway = std::make_unique<NestedSway>(server->display(),
+                                        NestedSway::Options{.width = 400, .height = 300, .scale = 2});
+    sway->becomeClient();
+  }
+  static void TearDownTestSuite() {
+    sway.reset();
+    server.reset();
+  }
+  void SetUp() override {
+    if (!sway) GTEST_SKIP() << "sway is not installed (scripts/setup installs it)";
+  }
+
+  static inline std::unique_ptr<testing::XvfbServer> server;
+  static inline std::unique_ptr<NestedSway> sway;
+};
+
+TEST_F(WaylandHostOnSwayAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_pointing_at_it_or_behind) {
+  expectAWindowWhoseMakingFailsToLeaveNothingPointingAtItOrBehind();
 }
 
 }  // namespace
