@@ -11,6 +11,7 @@
 
 #include "cursor-shape-v1-client-protocol.h"
 #include "fractional-scale-v1-client-protocol.h"
+#include "host/wayland/compositor_sync.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -24,6 +25,9 @@ constexpr std::uint32_t kSeatVersion = 5;
 constexpr std::uint32_t kOutputVersion = 2;
 // Tiled states (2) and the bounds a window should fit in (4).
 constexpr std::uint32_t kWindowManagerVersion = 4;
+
+// A compositor answers within milliseconds; one that has not within this is taken as stuck.
+constexpr std::chrono::milliseconds kSyncAtDisconnect{2000};
 
 template <typename Proxy>
 Proxy* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
@@ -125,6 +129,10 @@ WaylandConnection::~WaylandConnection() {
   if (_shm != nullptr) wl_shm_destroy(_shm);
   if (_compositor != nullptr) wl_compositor_destroy(_compositor);
   wl_registry_destroy(_registry);
+  // Disconnecting drops what is still queued, and a compositor that finds the connection closed drops
+  // what it has not read yet. Handled first, the objects go one by one, in the order they were destroyed,
+  // rather than all at once with the connection. Bounded, for a compositor that no longer answers.
+  syncWithCompositor(_display, kSyncAtDisconnect);
   wl_display_disconnect(_display);
 }
 

@@ -154,7 +154,8 @@ TEST_F(DemoOnSwayTest, the_toplevel_has_its_title_and_minimum_size_before_its_fi
 
 // The program asks sway to decorate its window and is told that sway does (mode 2) before it attaches
 // anything. As it ends, the decoration must go before the toplevel it decorates, which goes before its
-// xdg_surface and that before the surface.
+// xdg_surface and that before the surface, and sway must have handled all of it before the program
+// disconnects.
 TEST_F(DemoOnSwayTest, sway_decorates_it_as_asked_and_the_decoration_goes_first_as_it_ends) {
   const std::optional<WindowObjects> window = openSpeakingTheProtocol();
   ASSERT_TRUE(window);
@@ -183,6 +184,9 @@ TEST_F(DemoOnSwayTest, sway_decorates_it_as_asked_and_the_decoration_goes_first_
     }
   };
   expectInOrder(demo->standardError(), "the program's log");
+  // sway logs a request as it handles it, and drops those it had not read when the program disconnected:
+  // the program ended only once sway had handled them all.
+  expectInOrder(compositor->log(), "sway's log");
 }
 
 }  // namespace
