@@ -1,6 +1,7 @@
 #include "host/wayland/libdecor_toplevel.h"
 
 #include <libdecor.h>
+#include <stdlib.h>
 #include <wayland-client.h>
 
 #include "core/assert.h"
@@ -60,6 +61,11 @@ LibdecorToplevel::LibdecorToplevel(WaylandConnection& connection, wl_surface* su
     : _connection(connection), _surface(surface), _handlers(std::move(handlers)) {
   gToplevel = this;
   try {
+    // Where the compositor decorates windows, libdecor asks it to through an object that it never
+    // destroys, an orphan once the toplevel goes. It comes in here only once the compositor has asked the
+    // window to decorate itself: this tells it not to ask. It reads it as its registry's globals come,
+    // in the round trip below. Left set: each change of the environment races with threads that read it.
+    if (connection.decorationManager() != nullptr) setenv("LIBDECOR_FORCE_CSD", "1", 1);
     _decor = libdecor_new(connection.display(), &LibdecorEvents::decorInterface);
     if (_decor == nullptr) throw WaylandError("could not start libdecor for the window's decorations");
     _frame = libdecor_decorate(_decor, _surface, &LibdecorEvents::frameInterface, this);

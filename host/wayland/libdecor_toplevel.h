@@ -16,8 +16,9 @@ namespace brisk {
 class WaylandConnection;
 
 /// A toplevel made and decorated through libdecor, whose plug-in draws the title bar and borders on
-/// subsurfaces of its own where the compositor leaves that to windows, so that the window can be moved,
-/// resized and closed everywhere.
+/// subsurfaces of its own, so that the window can be moved, resized and closed where the compositor
+/// decorates nothing. libdecor never learns of the compositor's decorations (xdg-decoration): it would
+/// leave the object it asks them with alive past the toplevel.
 class LibdecorToplevel final : public Toplevel {
  public:
   struct Options {

@@ -2,6 +2,8 @@
 
 #include <wayland-client.h>
 
+#include <utility>
+
 #include "core/assert.h"
 #include "host/wayland/wayland_connection.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -59,7 +61,7 @@ struct ServerDecoratedEvents {
 
 ServerDecoratedToplevel::ServerDecoratedToplevel(WaylandConnection& connection, wl_surface* surface,
                                                  Options options, Handlers handlers)
-    : _surface(surface), _handlers(std::move(handlers)) {
+    : _surface(surface), _handlers(std::move(handlers)), _refused(std::move(options.refused)) {
   BRISK_ASSERT(connection.decorationManager() != nullptr,
                "Check that the compositor offers xdg-decoration before asking it for decorations.");
   _xdgSurface = xdg_wm_base_get_xdg_surface(connection.windowManager(), surface);
@@ -98,9 +100,15 @@ void ServerDecoratedToplevel::surfaceConfigured(std::uint32_t serial) {
   // The protocol has the mode configured before a buffer may be attached; every change of it comes with
   // a configure of its own, so one without it is not yet the window's.
   if (!_mode) return;
+  if (*_mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE && !_configured) {
+    // Moved out first, as the window may destroy this toplevel in answer.
+    if (_refused) std::exchange(_refused, nullptr)();
+    return;
+  }
   _serial = serial;
   _handlers.configure(_pending);
   _serial.reset();
+  _configured = true;
 }
 
 }  // namespace brisk

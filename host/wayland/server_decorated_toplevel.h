@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,10 @@ namespace brisk {
 class WaylandConnection;
 
 /// An xdg-shell toplevel that asks the compositor to decorate it (xdg-decoration), for compositors that
-/// offer to.
+/// offer to. The compositor may answer that the window should decorate itself: before the window has been
+/// configured, that is refused() and nothing of its configures reaches the window, so that it can be
+/// handed to a toplevel that draws its decorations before it has shown anything; later, it goes on
+/// undecorated.
 class ServerDecoratedToplevel final : public Toplevel {
  public:
   struct Options {
@@ -25,6 +29,9 @@ class ServerDecoratedToplevel final : public Toplevel {
     std::string applicationId;
     /// The smallest content size, in logical pixels.
     PixelSize minimumSize;
+    /// The compositor asked the window, not yet configured, to draw its own decorations. Called once,
+    /// from its events: this toplevel may be destroyed once they have been handled.
+    std::function<void()> refused;
   };
 
   /// Makes `surface`, which has never had a buffer, a toplevel of the connection's decoration manager.
@@ -46,6 +53,7 @@ class ServerDecoratedToplevel final : public Toplevel {
 
   wl_surface* _surface;
   Handlers _handlers;
+  std::function<void()> _refused;
   xdg_surface* _xdgSurface = nullptr;
   xdg_toplevel* _toplevel = nullptr;
   zxdg_toplevel_decoration_v1* _decoration = nullptr;
@@ -55,6 +63,7 @@ class ServerDecoratedToplevel final : public Toplevel {
   std::optional<std::uint32_t> _mode;
   /// The serial of the configure being handled, which acknowledge() answers.
   std::optional<std::uint32_t> _serial;
+  bool _configured = false;
 };
 
 }  // namespace brisk

@@ -99,7 +99,8 @@ std::unique_ptr<Toplevel> WaylandWindow::serverDecoratedToplevel() {
   return std::make_unique<ServerDecoratedToplevel>(
       _connection, _surface,
       ServerDecoratedToplevel::Options{.applicationId = _options.applicationId,
-                                       .minimumSize = _options.minimumSize},
+                                       .minimumSize = _options.minimumSize,
+                                       .refused = [this] { _decorationsRefused = true; }},
       toplevelHandlers());
 }
 
@@ -118,10 +119,19 @@ void WaylandWindow::map(const std::string& title) {
 }
 
 void WaylandWindow::setTitle(const std::string& title) {
+  _title = title;
   _toplevel->setTitle(title);
 }
 
 void WaylandWindow::dispatchDecorations() {
+  if (_decorationsRefused) {
+    _decorationsRefused = false;
+    // Nothing has been attached to the surface yet, so it can become libdecor's toplevel, once the old one
+    // has gone, and be mapped again.
+    _toplevel.reset();
+    _toplevel = libdecorToplevel();
+    map(_title);
+  }
   _toplevel->dispatch();
 }
 

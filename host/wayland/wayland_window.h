@@ -23,8 +23,9 @@ class ShmBuffer;
 class WaylandConnection;
 
 /// A toplevel window, decorated so that it can be moved, resized and closed everywhere: by the compositor
-/// where it offers to (xdg-decoration), else through libdecor, which draws the decorations itself. It
-/// shows once map() is called, with the title it has then, follows the compositor's
+/// where it offers to (xdg-decoration), else through libdecor, which draws the decorations itself. A
+/// compositor that offers to and then asks the window to decorate itself gets libdecor's before anything
+/// is shown. It shows once map() is called, with the title it has then, follows the compositor's
 /// configure events and its scale, and paces frames with frame callbacks.
 class WaylandWindow {
  public:
@@ -66,8 +67,9 @@ class WaylandWindow {
   /// Whether the compositor has configured the window, so that frames can be shown.
   bool configured() const { return _configured; }
   void setTitle(const std::string& title);
-  /// Serves the decorations: libdecor's own events and those of its plug-in. Call once per turn of the
-  /// loop.
+  /// Serves the decorations: libdecor's own events and those of its plug-in, or the change to them when
+  /// the compositor asked the window to draw its own. Call once per turn of the loop, after dispatching the
+  /// connection's events.
   void dispatchDecorations();
   /// The descriptor of the decoration plug-in's own event sources, to sleep on beside the connection's
   /// (dispatchDecorations() serves them); nullopt when the plug-in reads only the connection.
@@ -103,6 +105,9 @@ class WaylandWindow {
   wp_viewport* _viewport = nullptr;
   wp_fractional_scale_v1* _fractionalScale = nullptr;
   std::unique_ptr<Toplevel> _toplevel;
+  /// The compositor asked the window to draw its decorations, which libdecor takes over next.
+  bool _decorationsRefused = false;
+  std::string _title;
   wl_callback* _frameCallback = nullptr;
   int _framesAskedFor = 0;
   ScaleTracker _scales;
