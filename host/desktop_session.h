@@ -23,8 +23,6 @@ class DesktopSession final : public Host {
   DesktopSession& operator=(const DesktopSession&) = delete;
   ~DesktopSession() override;
 
-  LinuxWindowHost& window() { return *_window; }
-
   ViewTree& viewTree() override { return _window->viewTree(); }
   Scheduler& scheduler() override { return _window->scheduler(); }
   int run() override { return _window->run(); }
