@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -82,6 +83,15 @@ void X11Host::exposed(const xcb_expose_event_t& expose) {
   _exposed.push_back({expose.x, expose.y, expose.width, expose.height});
   // The server says how many more of this series follow: one put for all of them.
   if (expose.count != 0) return;
+  if (!_pixelsWhole) {
+    // The pixels were freed, or hold only what changed since: the tree paints the uncovered areas again.
+    for (const PixelRect& area : _exposed) {
+      _tree.addDamage({area.x / _devicePixelRatio, area.y / _devicePixelRatio, area.width / _devicePixelRatio,
+                       area.height / _devicePixelRatio});
+    }
+    _exposed.clear();
+    return;
+  }
   // What lies beyond the pixels painted so far comes with the next frame.
   const PixelRect painted{0, 0, _presenter.size().width, _presenter.size().height};
   std::erase_if(_exposed, [&painted](PixelRect& area) {
@@ -89,6 +99,7 @@ void X11Host::exposed(const xcb_expose_event_t& expose) {
     return area.isEmpty();
   });
   _presenter.present(_exposed);
+  _pixelsUnput = false;
   _exposed.clear();
 }
 
@@ -128,14 +139,20 @@ EventLoopHost::NextFrame X11Host::drawFrame() {
   const PixelSize device = deviceSize(_tree.logicalSize());
   const PixelSize size{std::clamp(device.width, 1, Surface::kMaxSide),
                        std::clamp(device.height, 1, Surface::kMaxSide)};
+  const bool fresh = _surface == nullptr || _presenter.size() != size;
   std::uint8_t* pixels = _presenter.pixels(size);
-  if (!_surface || _surfacePixels != pixels || _surface->width() != size.width ||
-      _surface->height() != size.height) {
+  if (fresh || _surfacePixels != pixels) {
     _surface = std::make_unique<Surface>(pixels, size.width, size.height, _presenter.stride());
     _surfacePixels = pixels;
   }
   const std::vector<PixelRect>& damage = _tree.drawFrame(*_surface);
+  if (fresh) {
+    const PixelRect whole{0, 0, size.width, size.height};
+    _pixelsWhole = std::any_of(damage.begin(), damage.end(),
+                               [&whole](const PixelRect& area) { return area.intersected(whole) == whole; });
+  }
   if (!_window.mapped()) {
+    _pixelsUnput = true;
     // The title is known by now: the application's first build has run. Mapped, the window is exposed,
     // and the exposure puts the frame on screen.
     _window.map(_tree.title());
@@ -149,7 +166,16 @@ EventLoopHost::NextFrame X11Host::drawFrame() {
   return NextFrame::afterInterval;
 }
 
+void X11Host::releasePixelsWhenIdle() {
+  if (_surface == nullptr || _pixelsUnput || _presenter.busy() || scheduler().frameRequested()) return;
+  _surface.reset();
+  _surfacePixels = nullptr;
+  _presenter.release();
+  _pixelsWhole = false;
+}
+
 void X11Host::waitForEvents(std::optional<TimePoint> deadline) {
+  releasePixelsWhenIdle();
   _connection->flush();
   // Events read while waiting for a reply are in XCB's queue already; the socket would not wake for them.
   if (const x11::Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(_connection->get())}) {

@@ -33,7 +33,8 @@ struct X11HostOptions {
 /// the pixels reach the server in shared memory where it can (MIT-SHM), inside the requests where it
 /// cannot. The window shows with its first frame, titled; later frames come at most every kFrameInterval
 /// and only once the server has read the last one's pixels, and an idle window sleeps without
-/// wake-ups. The pixel ratio comes from the desktop's settings (an XSETTINGS manager's Xft/DPI, else the
+/// wake-ups. Idle, it also frees its pixels, which the server keeps on screen: the next frame paints what
+/// changed into new ones, and an exposure then repaints what it uncovers rather than putting it back. The pixel ratio comes from the desktop's settings (an XSETTINGS manager's Xft/DPI, else the
 /// Xft.dpi resource) and follows their changes live, keeping the window's logical size. Its title follows
 /// ViewTree::title(). When the server goes away or another program destroys the window, run() throws
 /// X11Error. Only one window host may exist at a time.
@@ -63,6 +64,8 @@ class X11Host final : public LinuxWindowHost {
   void waitForEvents(std::optional<TimePoint> deadline) override;
   void handle(const xcb_generic_event_t& event);
   void exposed(const xcb_expose_event_t& expose);
+  /// Frees the pixels once the server has all that was painted and no frame is asked for.
+  void releasePixelsWhenIdle();
   void followSettings();
   void followWindowGeometry();
   void reportWindowGeometry();
@@ -80,6 +83,8 @@ class X11Host final : public LinuxWindowHost {
   x11::Presenter _presenter;
   std::unique_ptr<Surface> _surface;  // over the presenter's pixels
   std::uint8_t* _surfacePixels = nullptr;
+  bool _pixelsWhole = false;  // the pixels hold the whole window as last painted, so exposures are put back
+  bool _pixelsUnput = false;  // a frame painted before the window showed waits for its first exposure
   x11::Seat _seat;
   std::vector<PixelRect> _exposed;  // gathered until the last of a series of exposures
 };

@@ -40,6 +40,9 @@ class Presenter {
 
   /// Puts `areas` (device pixels, within the pixels) on screen, each at its place.
   void present(std::span<const PixelRect> areas);
+  /// Frees the pixels; the server keeps what was put on screen. Only while not busy(). The next pixels()
+  /// makes new ones.
+  void release();
   /// Takes the events and errors that concern the puts: the server's word that it has read them, or its
   /// error for the last of them. Returns whether `event` was one.
   bool handle(const xcb_generic_event_t& event);
@@ -48,7 +51,6 @@ class Presenter {
   void putInline(const PixelRect& area);
   void putShared(std::span<const PixelRect> areas);
   bool attachShared(std::size_t bytes);
-  void release();
 
   Connection& _connection;
   xcb_window_t _window;

@@ -22,6 +22,7 @@
 #include "host/no_display_error.h"
 #include "testing/node_lookup.h"
 #include "testing/presented_frames.h"
+#include "testing/process_maps.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
 #include "testing/xsettings_daemon.h"
@@ -247,10 +248,12 @@ TEST_F(X11HostTest, repaints_everything_at_the_new_size_when_resized) {
   EXPECT_EQ(shot.at(299, 199), kTeal);
 }
 
-// Another window covers a corner and goes away: that corner, and nothing more, is put back.
-TEST_F(X11HostTest, an_uncovered_area_is_put_back_and_nothing_else) {
+// Another window covers a corner and goes away: that corner, and nothing more, is painted again. Idle, the
+// window holds no copy of its pixels, which the server keeps on screen.
+TEST_F(X11HostTest, an_idle_window_frees_its_pixels_and_repaints_only_an_uncovered_area) {
   const auto host = openShowing(ProbeBox({.color = kTeal}), {300, 200});
   host->runUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(testing::mapsFile(getpid(), "/SYSV")) << "the idle window still holds its shared pixels";
   XConnection x(server->display());
   testing::PresentedFrames frames(x.display(), host->window());
   frames.update();
