@@ -95,8 +95,12 @@ std::vector<std::string> neededLibraries(const std::string& program) {
   std::vector<std::string> paths;
   for (std::string soname; std::getline(needed, soname);) {
     std::smatch path;
-    const std::regex line(std::regex_replace(soname, std::regex(R"([.+])"), R"(\$&)") + R"( => (\S+))");
-    paths.push_back(std::regex_search(resolved, path, line) ? path[1].str() : soname + " (not found)");
+    const std::string escaped = std::regex_replace(soname, std::regex(R"([.+])"), R"(\$&)");
+    // ldd shows a library as "name => path", and the dynamic loader, which a program that carries its
+    // C++ runtime names too, by its path alone.
+    const std::regex line(escaped + R"( => (\S+)|(\S*/)" + escaped + R"() \()");
+    paths.push_back(std::regex_search(resolved, path, line) ? (path[1].matched ? path[1] : path[2]).str()
+                                                             : soname + " (not found)");
   }
   return paths;
 }
