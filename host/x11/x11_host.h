@@ -34,10 +34,11 @@ struct X11HostOptions {
 /// cannot. The window shows with its first frame, titled; later frames come at most every kFrameInterval
 /// and only once the server has read the last one's pixels, and an idle window sleeps without
 /// wake-ups. Idle, it also frees its pixels, which the server keeps on screen: the next frame paints what
-/// changed into new ones, and an exposure then repaints what it uncovers rather than putting it back. The pixel ratio comes from the desktop's settings (an XSETTINGS manager's Xft/DPI, else the
-/// Xft.dpi resource) and follows their changes live, keeping the window's logical size. Its title follows
-/// ViewTree::title(). When the server goes away or another program destroys the window, run() throws
-/// X11Error. Only one window host may exist at a time.
+/// changed into new ones, and an exposure then repaints what it uncovers rather than putting it back. The
+/// pixel ratio comes from the desktop's settings (an XSETTINGS manager's Xft/DPI, else the Xft.dpi resource)
+/// and follows their changes live, keeping the window's logical size. Its title follows ViewTree::title().
+/// When the server goes away or another program destroys the window, run() throws X11Error. Only one window
+/// host may exist at a time.
 class X11Host final : public LinuxWindowHost {
  public:
   /// Makes the window on `connection`. Throws X11Error when the server cannot show it.

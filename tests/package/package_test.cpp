@@ -100,7 +100,7 @@ std::vector<std::string> neededLibraries(const std::string& program) {
     // C++ runtime names too, by its path alone.
     const std::regex line(escaped + R"( => (\S+)|(\S*/)" + escaped + R"() \()");
     paths.push_back(std::regex_search(resolved, path, line) ? (path[1].matched ? path[1] : path[2]).str()
-                                                             : soname + " (not found)");
+                                                            : soname + " (not found)");
   }
   return paths;
 }

@@ -2,10 +2,12 @@
 
 #import <Foundation/Foundation.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "plugins/apple/autorelease.h"
 #include "plugins/apple/ns_string.h"
@@ -14,6 +16,12 @@ namespace brisk::plugins::preferences {
 namespace {
 
 using apple::nsString;
+
+// A defaults system that locks a domain while it writes it (GNUstep's) refuses to store while another
+// process holds that lock, which it does for the moment a write takes; this many tries, this far apart,
+// ride that out.
+constexpr int kStoreAttempts = 40;
+constexpr std::chrono::milliseconds kStoreRetryDelay{25};
 
 bool isBoolean(NSNumber* number) {
   // Property lists keep booleans apart from integers, and Foundation reads them back as instances of
@@ -93,6 +101,15 @@ NSDictionary* storedValues(NSUserDefaults* defaults, NSString* domain) {
   return [defaults persistentDomainForName:domain];
 }
 
+/// Stores what changed in `defaults`; false when the defaults system still refuses after kStoreAttempts.
+bool store(NSUserDefaults* defaults) {
+  for (int attempt = 1; attempt < kStoreAttempts; ++attempt) {
+    if ([defaults synchronize]) return true;
+    std::this_thread::sleep_for(kStoreRetryDelay);
+  }
+  return [defaults synchronize];
+}
+
 /// Sets `key` of `domain` to `object`, or removes it when `object` is nil, and synchronises: that key
 /// alone, so that what other processes write to other keys meanwhile stays. When the defaults system
 /// refuses, the key is put back as it was, so that what this process reads matches what is stored.
@@ -106,7 +123,7 @@ void changeKey(const std::string& domain, NSString* key, id object) {
   } else {
     [defaults removeObjectForKey:key];
   }
-  if ([defaults synchronize]) return;
+  if (store(defaults)) return;
   if (before != nil) {
     [defaults setObject:before forKey:key];
   } else {
