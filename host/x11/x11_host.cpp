@@ -140,11 +140,9 @@ EventLoopHost::NextFrame X11Host::drawFrame() {
   const PixelSize size{std::clamp(device.width, 1, Surface::kMaxSide),
                        std::clamp(device.height, 1, Surface::kMaxSide)};
   const bool fresh = _surface == nullptr || _presenter.size() != size;
+  // The presenter makes new pixels only for a new size or after release(), which drops the surface too.
   std::uint8_t* pixels = _presenter.pixels(size);
-  if (fresh || _surfacePixels != pixels) {
-    _surface = std::make_unique<Surface>(pixels, size.width, size.height, _presenter.stride());
-    _surfacePixels = pixels;
-  }
+  if (fresh) _surface = std::make_unique<Surface>(pixels, size.width, size.height, _presenter.stride());
   const std::vector<PixelRect>& damage = _tree.drawFrame(*_surface);
   if (fresh) {
     const PixelRect whole{0, 0, size.width, size.height};
@@ -169,7 +167,6 @@ EventLoopHost::NextFrame X11Host::drawFrame() {
 void X11Host::releasePixelsWhenIdle() {
   if (_surface == nullptr || _pixelsUnput || _presenter.busy() || scheduler().frameRequested()) return;
   _surface.reset();
-  _surfacePixels = nullptr;
   _presenter.release();
   _pixelsWhole = false;
 }

@@ -83,7 +83,6 @@ class X11Host final : public LinuxWindowHost {
   ViewTree _tree;
   x11::Presenter _presenter;
   std::unique_ptr<Surface> _surface;  // over the presenter's pixels
-  std::uint8_t* _surfacePixels = nullptr;
   bool _pixelsWhole = false;  // the pixels hold the whole window as last painted, so exposures are put back
   bool _pixelsUnput = false;  // a frame painted before the window showed waits for its first exposure
   x11::Seat _seat;
