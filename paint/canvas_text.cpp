@@ -1,5 +1,4 @@
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <optional>
@@ -20,14 +19,14 @@ constexpr double kFarAway = 1 << 24;
 
 void Canvas::drawText(const TextLayout& text, Point origin) {
   const Color color = text.style().color;
-  if (!text._impl->layout) {
+  if (!text._impl->hasGlyphs()) {
     for (const Rect& box : text._impl->glyphBoxes.boxes) strokeRoundRect(box.translated(origin), 0, 1, color);
     return;
   }
   if (drawGlyphMask(text, origin)) return;
   cairo_t* painter = cairoWithSource(color);
   cairo_move_to(painter, origin.x, origin.y);
-  pango_cairo_show_layout(painter, text._impl->layout.get());
+  text._impl->show(painter);
   cairo_new_path(painter);  // drop the current point, so the next shape starts clean
 }
 
@@ -46,12 +45,12 @@ bool Canvas::drawGlyphMask(const TextLayout& text, Point origin) {
     return false;
   }
   if (!mask.surface) {
-    PangoLayout* layout = text._impl->layout.get();
+    TextLayout::Impl& impl = *text._impl;
     // Colour glyphs keep colours of their own, which a mask in the text's colour would lose: such text is
     // drawn afresh every time.
-    std::optional<bool>& colour = text._impl->colourGlyphs;
-    if (!colour) colour = hasColourGlyphs(layout);
-    if (*colour || !mask.render(layout)) return false;
+    std::optional<bool>& colour = impl.colourGlyphs;
+    if (!colour) colour = impl.anyColourGlyph();
+    if (*colour || !mask.render(impl.ink(), [&impl](cairo_t* cairo) { impl.show(cairo); })) return false;
   }
   const bool onPixels = std::abs(wholeX) < kFarAway && std::abs(wholeY) < kFarAway;
   if (const std::optional<PixelAccess> access = onPixels ? pixelAccess() : std::nullopt) {

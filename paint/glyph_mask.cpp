@@ -14,9 +14,7 @@ constexpr long kMaxGlyphMaskPixels = 512 * 512;
 
 }  // namespace
 
-bool GlyphMask::render(PangoLayout* layout) {
-  PangoRectangle ink;
-  pango_layout_get_extents(layout, &ink, nullptr);
+bool GlyphMask::render(const PangoRectangle& ink, const std::function<void(cairo_t*)>& show) {
   // Margins beyond the ink for antialiasing and for glyphs rounded to whole pixels.
   left = static_cast<int>(std::floor(ink.x * scale / PANGO_SCALE + fractionX)) - 2;
   top = static_cast<int>(std::floor(ink.y * scale / PANGO_SCALE + fractionY)) - 2;
@@ -35,7 +33,7 @@ bool GlyphMask::render(PangoLayout* layout) {
   // Overlapping glyphs add up, as Cairo's own mask of several glyphs does.
   cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
   cairo_move_to(cairo, 0, 0);
-  pango_cairo_show_layout(cairo, layout);
+  show(cairo);
   const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cairo);
   if (!drawn) return false;
@@ -44,27 +42,21 @@ bool GlyphMask::render(PangoLayout* layout) {
   return true;
 }
 
-bool hasColourGlyphs(PangoLayout* layout) {
-  PangoLayoutIter* runs = pango_layout_get_iter(layout);
-  bool colour = false;
-  do {
-    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
-    hb_font_t* font = run != nullptr ? pango_font_get_hb_font(run->item->analysis.font) : nullptr;
-    if (font == nullptr) continue;
-    hb_face_t* face = hb_font_get_face(font);
-    // Fonts of bitmap or drawn colour glyphs are emoji fonts: all their glyphs count as colour.
-    colour = hb_ot_color_has_png(face) || hb_ot_color_has_svg(face);
-    for (int i = 0; i < run->glyphs->num_glyphs && !colour; ++i) {
-      const PangoGlyph glyph = run->glyphs->glyphs[i].glyph;
-      if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || glyph == PANGO_GLYPH_EMPTY) continue;
-      colour = hb_ot_color_glyph_get_layers(face, glyph, 0, nullptr, nullptr) > 0;
+bool hasColourGlyphs(PangoFont* font, const PangoGlyphString& glyphs) {
+  hb_font_t* hbFont = font != nullptr ? pango_font_get_hb_font(font) : nullptr;
+  if (hbFont == nullptr) return false;
+  hb_face_t* face = hb_font_get_face(hbFont);
+  // Fonts of bitmap or drawn colour glyphs are emoji fonts: all their glyphs count as colour.
+  if (hb_ot_color_has_png(face) || hb_ot_color_has_svg(face)) return true;
+  for (int i = 0; i < glyphs.num_glyphs; ++i) {
+    const PangoGlyph glyph = glyphs.glyphs[i].glyph;
+    if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || glyph == PANGO_GLYPH_EMPTY) continue;
+    if (hb_ot_color_glyph_get_layers(face, glyph, 0, nullptr, nullptr) > 0) return true;
 #if HB_VERSION_ATLEAST(7, 0, 0)
-      colour = colour || hb_ot_color_glyph_has_paint(face, glyph);
+    if (hb_ot_color_glyph_has_paint(face, glyph)) return true;
 #endif
-    }
-  } while (!colour && pango_layout_iter_next_run(runs));
-  pango_layout_iter_free(runs);
-  return colour;
+  }
+  return false;
 }
 
 }  // namespace brisk

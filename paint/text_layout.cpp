@@ -1,6 +1,7 @@
 #include "paint/text_layout.h"
 
 #include <cairo.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -48,13 +49,17 @@ PangoContext* sharedContext(double devicePixelRatio) {
   return context.get();
 }
 
-void applyFont(PangoLayout* layout, const TextStyle& style) {
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, style.family.c_str());
-  pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
-  pango_font_description_set_weight(font, static_cast<PangoWeight>(style.weight));
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
+struct FontDescriptionFree {
+  void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
+};
+using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
+
+FontDescriptionPtr fontDescription(const TextStyle& style) {
+  FontDescriptionPtr font(pango_font_description_new());
+  pango_font_description_set_family(font.get(), style.family.c_str());
+  pango_font_description_set_absolute_size(font.get(), style.size * PANGO_SCALE);
+  pango_font_description_set_weight(font.get(), static_cast<PangoWeight>(style.weight));
+  return font;
 }
 
 void applySpacing(PangoLayout* layout, const TextStyle& style) {
@@ -117,7 +122,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, double max
   _impl->layout.reset(pango_layout_new(sharedContext(devicePixelRatio)));
   PangoLayout* layout = _impl->layout.get();
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  applyFont(layout, style);
+  pango_layout_set_font_description(layout, fontDescription(style).get());
   applySpacing(layout, style);
   // Laid out without a bound first: Pango shapes text twice when it may have to break lines, and most text
   // fits. Text that fits lies the same either way.
@@ -132,6 +137,50 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, double max
                  static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
+TextLayout::TextLayout(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+TextLayout TextLayout::symbol(char32_t codePoint, const TextStyle& style, double devicePixelRatio) {
+  auto impl = std::make_unique<Impl>();
+  impl->style = style;
+  GObjectPtr<PangoFont> font;
+  if (anyFontAvailable()) {
+    font.reset(pango_font_map_load_font(sharedFontMap(), sharedContext(devicePixelRatio),
+                                        fontDescription(style).get()));
+  }
+  if (!font) {
+    char character[6] = {};
+    g_unichar_to_utf8(static_cast<gunichar>(codePoint), character);
+    impl->glyphBoxes = layOutGlyphBoxes(character, style, kInfinity);
+    impl->size = impl->glyphBoxes.size;
+    return TextLayout(std::move(impl));
+  }
+  hb_codepoint_t index = 0;
+  const PangoGlyph glyph = hb_font_get_nominal_glyph(pango_font_get_hb_font(font.get()), codePoint, &index)
+                               ? index
+                               : PANGO_GET_UNKNOWN_GLYPH(codePoint);
+  PangoRectangle logical;
+  pango_font_get_glyph_extents(font.get(), glyph, nullptr, &logical);
+  int top = logical.y;
+  int bottom = logical.y + logical.height;
+  if (style.lineHeight > 0) {
+    // Half the leading above the glyph and half below, as a laid-out line shares it.
+    const int leading = pangoUnits(style.lineHeight) - logical.height;
+    top -= leading / 2;
+    bottom = top + logical.height + leading;
+  }
+  // A line reaches the baseline at least, however low it is asked to be.
+  top = std::min(top, 0);
+  bottom = std::max(bottom, 0);
+  impl->symbol = PlacedGlyph{.font = std::move(font)};
+  impl->symbol->glyph.glyph = glyph;
+  impl->symbol->glyph.geometry.width = logical.width;
+  impl->symbol->glyph.geometry.y_offset = -top;
+  impl->symbol->glyph.attr.is_cluster_start = 1;
+  impl->size = {static_cast<double>(logical.width) / PANGO_SCALE,
+                static_cast<double>(bottom - top) / PANGO_SCALE};
+  return TextLayout(std::move(impl));
+}
+
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 TextLayout::~TextLayout() = default;
@@ -142,6 +191,55 @@ Size TextLayout::size() const {
 
 const TextStyle& TextLayout::style() const {
   return _impl->style;
+}
+
+namespace {
+
+/// The one glyph of a symbol as a string of glyphs, pointing into `symbol`.
+PangoGlyphString glyphString(const PlacedGlyph& symbol, int& cluster) {
+  PangoGlyphString glyphs{};
+  glyphs.num_glyphs = 1;
+  glyphs.glyphs = const_cast<PangoGlyphInfo*>(&symbol.glyph);
+  glyphs.log_clusters = &cluster;
+  return glyphs;
+}
+
+}  // namespace
+
+void TextLayout::Impl::show(cairo_t* cairo) const {
+  if (layout) {
+    pango_cairo_show_layout(cairo, layout.get());
+    return;
+  }
+  int cluster = 0;
+  PangoGlyphString glyphs = glyphString(*symbol, cluster);
+  pango_cairo_show_glyph_string(cairo, symbol->font.get(), &glyphs);
+}
+
+PangoRectangle TextLayout::Impl::ink() const {
+  PangoRectangle ink;
+  if (layout) {
+    pango_layout_get_extents(layout.get(), &ink, nullptr);
+  } else {
+    pango_font_get_glyph_extents(symbol->font.get(), symbol->glyph.glyph, &ink, nullptr);
+    ink.y += symbol->glyph.geometry.y_offset;
+  }
+  return ink;
+}
+
+bool TextLayout::Impl::anyColourGlyph() const {
+  if (symbol) {
+    int cluster = 0;
+    return hasColourGlyphs(symbol->font.get(), glyphString(*symbol, cluster));
+  }
+  PangoLayoutIter* runs = pango_layout_get_iter(layout.get());
+  bool colour = false;
+  do {
+    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+    colour = run != nullptr && hasColourGlyphs(run->item->analysis.font, *run->glyphs);
+  } while (!colour && pango_layout_iter_next_run(runs));
+  pango_layout_iter_free(runs);
+  return colour;
 }
 
 }  // namespace brisk

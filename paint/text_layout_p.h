@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <optional>
@@ -19,14 +20,31 @@ struct GlyphBoxes {
   Size size;
 };
 
+/// One glyph placed without shaping (TextLayout::symbol). Its y offset is its baseline's, in Pango units
+/// below the top of the line: Pango adds offsets to a point it is given as it does a line's baseline, so
+/// the glyph lands on the same device pixel as in a laid-out line.
+struct PlacedGlyph {
+  GObjectPtr<PangoFont> font;
+  PangoGlyphInfo glyph{};
+};
+
 struct TextLayout::Impl {
-  GObjectPtr<PangoLayout> layout;  // null when there are no fonts
+  GObjectPtr<PangoLayout> layout;  // null for a symbol, and when there are no fonts
+  std::optional<PlacedGlyph> symbol;
   GlyphBoxes glyphBoxes;
   TextStyle style;
   Size size;
   GlyphMask mask;
   /// Whether a glyph has colours of its own, asked the first time a mask would be made.
   std::optional<bool> colourGlyphs;
+
+  /// Whether there are glyphs to draw, rather than boxes.
+  bool hasGlyphs() const { return layout || symbol; }
+  /// Draws the glyphs with the top left of the text at `cairo`'s current point.
+  void show(cairo_t* cairo) const;
+  /// The glyphs' ink in Pango units from the top left of the text.
+  PangoRectangle ink() const;
+  bool anyColourGlyph() const;
 };
 
 }  // namespace brisk

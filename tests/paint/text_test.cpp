@@ -254,6 +254,60 @@ TEST_P(PaintTextRedrawing, gives_exactly_the_pixels_of_a_fresh_drawing_wherever_
   }
 }
 
+struct SymbolCase {
+  const char* name;
+  char32_t codePoint;
+  const char* asText;  // the code point in UTF-8
+  TextStyle style;
+  friend std::ostream& operator<<(std::ostream& out, const SymbolCase& c) { return out << c.name; }
+};
+
+class PaintSymbol : public ::testing::TestWithParam<SymbolCase> {};
+
+// A symbol skips shaping, but must not look any different for it: the same box, the same pixels, whether
+// drawn afresh or again from its mask.
+TEST_P(PaintSymbol, measures_and_draws_as_the_character_laid_out_as_text) {
+  const SymbolCase& c = GetParam();
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    const TextLayout symbol = TextLayout::symbol(c.codePoint, c.style, ratio);
+    const TextLayout text(c.asText, c.style, kInfinity, ratio);
+    EXPECT_NEAR(symbol.size().width, text.size().width, 1.0 / 1024) << "ratio " << ratio;
+    EXPECT_DOUBLE_EQ(symbol.size().height, text.size().height) << "ratio " << ratio;
+    for (const Point origin : {Point{4, 5}, Point{4, 5}, Point{4.3, 5.7}, Point{4.3, 5.7}}) {
+      Painting fromSymbol(48, 48, ratio);
+      fromSymbol.canvas.drawText(symbol, origin);
+      Painting fromText(48, 48, ratio);
+      fromText.canvas.drawText(text, origin);
+      ASSERT_GT(inkOf(fromText.surface).pixels, 20);
+      const auto difference = firstDifference(fromSymbol.surface, fromText.surface);
+      EXPECT_FALSE(difference) << "ratio " << ratio << " at (" << origin.x << ", " << origin.y
+                               << ") differs at device pixel (" << difference->first << ", "
+                               << difference->second << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, PaintSymbol,
+    ::testing::Values(
+        SymbolCase{"icon_in_a_line_of_its_size",
+                   0xE145,
+                   kAddIcon,
+                   {.family = "Material Icons", .size = 24, .lineHeight = 24}},
+        SymbolCase{"icon_in_the_fonts_line", 0xE145, kAddIcon, {.family = "Material Icons", .size = 18}},
+        // An odd leading splits unevenly; a line lower than the font's takes leading away.
+        SymbolCase{"icon_in_a_taller_line",
+                   0xE88A,
+                   "\xEE\xA2\x8A",
+                   {.family = "Material Icons", .size = 20, .lineHeight = 31}},
+        SymbolCase{"icon_in_a_lower_line",
+                   0xE145,
+                   kAddIcon,
+                   {.family = "Material Icons", .size = 24, .lineHeight = 17}},
+        // Unassigned, so no font has it: a box with its code, as text shows it.
+        SymbolCase{"character_no_font_has", 0x0378, "\xCD\xB8", {.family = "Material Icons", .size = 24}}),
+    [](const ::testing::TestParamInfo<SymbolCase>& testCase) { return std::string(testCase.param.name); });
+
 // Colour glyphs (emoji) keep their own colours each time they are drawn, whatever colour the text is.
 TEST(PaintColourText, keeps_a_colour_glyphs_own_colours_every_time_it_is_drawn) {
 #ifdef __APPLE__
