@@ -25,8 +25,7 @@ class Text final : public StatelessView {
   std::optional<TextStyle> _style;
 };
 
-/// Text in an exact style, with nothing looked up. Text builds one; icons use it directly, with the role
-/// `none` so that screen readers do not read out a glyph.
+/// Text in an exact style, with nothing looked up. Text builds one.
 class RawText final : public NodeView {
  public:
   RawText(std::string text, TextStyle style, SemanticRole role = SemanticRole::text)
@@ -39,6 +38,20 @@ class RawText final : public NodeView {
   std::string _text;
   TextStyle _style;
   SemanticRole _role;
+};
+
+/// One character of a symbol font in an exact style, drawn as the font's glyph for it without laying it
+/// out as text (TextLayout::symbol). Icons use it; screen readers pass over it.
+class RawSymbol final : public NodeView {
+ public:
+  RawSymbol(char32_t codePoint, TextStyle style) : _codePoint(codePoint), _style(std::move(style)) {}
+
+  std::unique_ptr<Node> createNode() const override;
+  void updateNode(Node& node) const override;
+
+ private:
+  char32_t _codePoint;
+  TextStyle _style;
 };
 
 }  // namespace brisk
