@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-struct wl_cursor_theme;
+#include "host/wayland/shm_buffer.h"
+
 struct wl_pointer;
 struct wl_surface;
 struct wp_cursor_shape_device_v1;
@@ -31,7 +33,10 @@ class PointerCursor {
   WaylandConnection& _connection;
   wl_pointer* _pointer;
   wp_cursor_shape_device_v1* _shapeDevice = nullptr;
-  wl_cursor_theme* _theme = nullptr;
+  // The arrow from the theme, for _themeScale (0 before the first entry); null when no theme has one.
+  std::unique_ptr<ShmBuffer> _themeArrow;
+  int _hotspotX = 0;
+  int _hotspotY = 0;
   int _themeScale = 0;
   wl_surface* _surface = nullptr;
 };

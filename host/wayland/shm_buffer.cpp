@@ -20,21 +20,22 @@ std::string sizeText(PixelSize size) {
 }
 
 [[noreturn]] void throwSystemError(const std::string& what, PixelSize size) {
-  throw std::runtime_error("could not make a window buffer of " + sizeText(size) + " pixels (" + what +
+  throw std::runtime_error("could not make a shared buffer of " + sizeText(size) + " pixels (" + what +
                            "): " + std::strerror(errno));
 }
 
 }  // namespace
 
-ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onRelease)
+ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onRelease, Alpha alpha)
     : _size(size), _onRelease(std::move(onRelease)) {
   if (size.isEmpty() || shareableBufferSize(size) != size) {
-    throw std::runtime_error("a window buffer of " + sizeText(size) + " pixels is too large to share");
+    throw std::runtime_error("a buffer of " + sizeText(size) + " pixels is too large to share");
   }
   _stride = size.width * kBytesPerPixel;
   _bytes = static_cast<std::size_t>(_stride) * static_cast<std::size_t>(size.height);
 
-  const int fd = memfd_create("brisk-window-buffer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  const int fd = memfd_create(alpha == Alpha::opaque ? "brisk-window-buffer" : "brisk-cursor",
+                              MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) throwSystemError("memfd_create", size);
   if (ftruncate(fd, static_cast<off_t>(_bytes)) != 0) {
     close(fd);
@@ -50,7 +51,9 @@ ShmBuffer::ShmBuffer(wl_shm* shm, PixelSize size, std::function<void()> onReleas
   _pixels = static_cast<std::uint8_t*>(pixels);
 
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(_bytes));
-  _buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, _stride, WL_SHM_FORMAT_XRGB8888);
+  _buffer =
+      wl_shm_pool_create_buffer(pool, 0, size.width, size.height, _stride,
+                                alpha == Alpha::opaque ? WL_SHM_FORMAT_XRGB8888 : WL_SHM_FORMAT_ARGB8888);
   // The buffer keeps the pool's memory alive on both sides.
   wl_shm_pool_destroy(pool);
   close(fd);
