@@ -15,35 +15,50 @@
 namespace brisk {
 namespace {
 
-// out[i] = mean of in[i - left .. i + right]; samples outside the line count as zero.
-void boxBlurLine(float* line, int length, int stride, int left, int right, std::vector<float>& prefix) {
-  prefix.assign(static_cast<std::size_t>(length) + 1, 0.0f);
-  for (int i = 0; i < length; ++i) prefix[i + 1] = prefix[i] + line[i * stride];
+using BoxPasses = std::array<std::array<int, 2>, 3>;  // {left, right} reach of each pass
+
+// line[i] becomes the mean of line[i - left .. i + right]; samples outside the line count as zero.
+void boxBlurLine(float* line, int length, int left, int right, std::vector<float>& prefix) {
+  prefix.resize(static_cast<std::size_t>(length) + 1);
+  prefix[0] = 0.0f;
+  for (int i = 0; i < length; ++i) prefix[i + 1] = prefix[i] + line[i];
   const float scale = 1.0f / static_cast<float>(left + right + 1);
-  for (int i = 0; i < length; ++i) {
-    const int from = std::max(0, i - left);
-    const int to = std::min(length, i + right + 1);
-    line[i * stride] = (prefix[to] - prefix[from]) * scale;
-  }
+  // Near the ends the box reaches past the line; in between it never does, and that loop vectorises.
+  const int middleFrom = std::min(left, length);
+  const int middleTo = std::max(middleFrom, length - right);
+  const auto edge = [&](int i) {
+    line[i] = (prefix[std::min(length, i + right + 1)] - prefix[std::max(0, i - left)]) * scale;
+  };
+  for (int i = 0; i < middleFrom; ++i) edge(i);
+  for (int i = middleFrom; i < middleTo; ++i) line[i] = (prefix[i + right + 1] - prefix[i - left]) * scale;
+  for (int i = middleTo; i < length; ++i) edge(i);
+}
+
+void blurLine(float* line, int length, const BoxPasses& passes, std::vector<float>& prefix) {
+  for (const auto& [left, right] : passes) boxBlurLine(line, length, left, right, prefix);
 }
 
 // Three box blurs approximate a Gaussian of `sigma` closely; the widths are those the W3C filter effects
-// module gives for feGaussianBlur, so the result matches what browsers draw for a CSS box shadow.
+// module gives for feGaussianBlur, so the result matches what browsers draw for a CSS box shadow. Each
+// line takes its three passes in turn, which gives what three passes over the whole image would.
 void gaussianBlur(std::vector<float>& pixels, int width, int height, double sigma) {
   const int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * std::numbers::pi) / 4 + 0.5));
   if (d < 2) return;
-  std::array<std::array<int, 2>, 3> passes;  // {left, right} reach of each pass
+  BoxPasses passes;
   if (d % 2 == 1) {
     passes = {{{d / 2, d / 2}, {d / 2, d / 2}, {d / 2, d / 2}}};
   } else {
     passes = {{{d / 2, d / 2 - 1}, {d / 2 - 1, d / 2}, {d / 2, d / 2}}};
   }
   std::vector<float> prefix;
-  for (const auto& [left, right] : passes) {
-    for (int y = 0; y < height; ++y) boxBlurLine(&pixels[y * width], width, 1, left, right, prefix);
-  }
-  for (const auto& [left, right] : passes) {
-    for (int x = 0; x < width; ++x) boxBlurLine(&pixels[x], height, width, left, right, prefix);
+  for (int y = 0; y < height; ++y)
+    blurLine(&pixels[static_cast<std::size_t>(y) * width], width, passes, prefix);
+  // A column is blurred in a copy of its own, where its samples lie next to each other.
+  std::vector<float> column(static_cast<std::size_t>(height));
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) column[y] = pixels[static_cast<std::size_t>(y) * width + x];
+    blurLine(column.data(), height, passes, prefix);
+    for (int y = 0; y < height; ++y) pixels[static_cast<std::size_t>(y) * width + x] = column[y];
   }
 }
 
