@@ -18,6 +18,17 @@ inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor) {
   return redBlue | alphaGreen;
 }
 
+// Fills `count` pixels with `value`: the compiler's loop stores one pixel at a time, and a window's
+// background is a million of them.
+void fillRun(std::uint32_t* run, int count, std::uint32_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(run + i), four);
+#endif
+  for (; i < count; ++i) run[i] = value;
+}
+
 }  // namespace
 
 // A premultiplied colour over a premultiplied pixel cannot carry from one channel into the next, so the sums
@@ -26,7 +37,7 @@ void blendRun(std::uint32_t* run, int count, std::uint32_t color, std::uint32_t 
   const std::uint32_t keep = 255 - (color >> 24);
   // An opaque colour keeps nothing of what was there (an opaque container's inside).
   if (keep == 0) {
-    std::fill_n(run, std::max(count, 0), color);
+    fillRun(run, count, color);
     return;
   }
   int i = 0;
@@ -107,7 +118,7 @@ PixelRect replacePixels(const PixelBuffer& pixels, const PixelRect& clip, const 
   const PixelRect area = clip.intersected(rect).intersected(pixels.bounds());
   if (area.isEmpty()) return {};
   const std::uint32_t value = color | (pixels.opaqueBits());
-  for (int y = area.y; y < area.y + area.height; ++y) std::fill_n(pixels.row(y) + area.x, area.width, value);
+  for (int y = area.y; y < area.y + area.height; ++y) fillRun(pixels.row(y) + area.x, area.width, value);
   return area;
 }
 
