@@ -17,7 +17,7 @@ namespace brisk {
 namespace {
 
 constexpr int kDefaultCursorSize = 24;
-// Themes name the arrow "default" (the cursor specification's name) or "left_ptr" (X11's).
+// Themes name the arrow "default" (its freedesktop name) or "left_ptr" (its X11 name).
 constexpr std::array<const char*, 2> kArrowNames{"default", "left_ptr"};
 
 int cursorSize() {
