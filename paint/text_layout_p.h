@@ -44,6 +44,7 @@ struct TextLayout::Impl {
   void show(cairo_t* cairo) const;
   /// The glyphs' ink in Pango units from the top left of the text.
   PangoRectangle ink() const;
+  /// Whether a glyph has colours of its own (hasColourGlyphs), for the text or the symbol alike.
   bool anyColourGlyph() const;
 };
 
