@@ -81,7 +81,10 @@ class NestedSessionTest : public DesktopTest<> {
           return pixel && pixel->at(at.x, at.y) == kDemoAppBarColor;
         },
         kStartTimeout);
-    ASSERT_TRUE(painted) << "no first frame; stderr: " << demo->standardError();
+    ASSERT_TRUE(painted) << "no first frame"
+                         << (x().findWindow(kDemoTitle) ? "; it opened an X11 window instead" : "")
+                         << "; stderr: " << demo->standardError() << "; " << compositor->name() << "'s log:\n"
+                         << compositor->log();
   }
 
   /// Waits until the running program's app bar shows with its top-right corner (output pixels) where
