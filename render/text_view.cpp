@@ -49,8 +49,10 @@ class TextNode final : public Node {
  protected:
   Size computeLayout(const Constraints& constraints) override {
     const double ratio = devicePixelRatio();
-    // Shaping is the costly part; keep the layout while text, style, width and pixel ratio stay put.
-    if (!_layout || _layoutWidth != constraints.maxWidth || _layoutRatio != ratio) {
+    // Shaping is the costly part; keep the layout while text, style, width and pixel ratio stay put. A
+    // symbol does not wrap, so the width does not matter to it.
+    const bool widthChanged = _symbol == 0 && _layoutWidth != constraints.maxWidth;
+    if (!_layout || widthChanged || _layoutRatio != ratio) {
       _layout.emplace(_symbol != 0 ? TextLayout::symbol(_symbol, _style, ratio)
                                    : TextLayout(_text, _style, constraints.maxWidth, ratio));
       _layoutWidth = constraints.maxWidth;
