@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cursor-shape-v1-client-protocol.h"
+#include "host/wayland/shm_buffer.h"
 #include "host/wayland/theme_cursor.h"
 #include "host/wayland/wayland_connection.h"
 

@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/wayland/shm_buffer.h"
-
 struct wl_pointer;
 struct wl_surface;
 struct wp_cursor_shape_device_v1;
 
 namespace brisk {
 
+class ShmBuffer;
 class WaylandConnection;
 
 /// The arrow shown while the pointer is over the window. Wayland shows no cursor over a window that sets
