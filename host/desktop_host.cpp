@@ -22,15 +22,19 @@ constexpr std::chrono::milliseconds kSessionBusBound{2000};
 std::unique_ptr<Host> openDesktopHost(const DesktopOptions& options) {
   // Before any library that speaks D-Bus starts: libdecor would otherwise wait on a silent bus for ever,
   // or start a bus of its own that outlives the application.
-  settleSessionBus(kSessionBusBound);
+  GObjectPtr<GDBusConnection> sessionBus = settleSessionBus(kSessionBusBound);
   if (auto connection = WaylandConnection::connectToNamedDisplay()) {
-    return std::make_unique<DesktopSession>(std::make_unique<WaylandHost>(
-        std::move(connection), WaylandHostOptions{.applicationId = options.applicationId}));
+    return std::make_unique<DesktopSession>(
+        std::make_unique<WaylandHost>(std::move(connection),
+                                      WaylandHostOptions{.applicationId = options.applicationId}),
+        std::move(sessionBus));
   }
   try {
-    return std::make_unique<DesktopSession>(std::make_unique<X11Host>(
-        x11::Connection::connectToDisplay(),
-        X11HostOptions{.applicationId = options.applicationId, .icon = options.icon}));
+    return std::make_unique<DesktopSession>(
+        std::make_unique<X11Host>(
+            x11::Connection::connectToDisplay(),
+            X11HostOptions{.applicationId = options.applicationId, .icon = options.icon}),
+        std::move(sessionBus));
   } catch (const NoDisplayError&) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || *wayland == '\0') throw;

@@ -4,8 +4,10 @@
 
 namespace brisk {
 
-DesktopSession::DesktopSession(std::unique_ptr<LinuxWindowHost> window)
+DesktopSession::DesktopSession(std::unique_ptr<LinuxWindowHost> window,
+                               GObjectPtr<GDBusConnection> sessionBus)
     : _window(std::move(window)),
+      _busThread(std::move(sessionBus)),
       _accessibility(_window->viewTree(), _busThread),
       _preferences(_window->viewTree(), _busThread) {
   _window->setAccessibility(&_accessibility);

@@ -18,7 +18,10 @@ namespace brisk {
 /// window host.
 class DesktopSession final : public Host {
  public:
-  explicit DesktopSession(std::unique_ptr<LinuxWindowHost> window);
+  /// `sessionBus`: the connection start-up found the session bus answering on, for all the session's D-Bus
+  /// work to share; without one, the session opens its own when it first needs it.
+  explicit DesktopSession(std::unique_ptr<LinuxWindowHost> window,
+                          GObjectPtr<GDBusConnection> sessionBus = nullptr);
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
   ~DesktopSession() override;

@@ -35,11 +35,10 @@ std::optional<bool> lookupBoolean(GVariant* properties, const char* name) {
 
 }  // namespace
 
-AccessibilityStatus::AccessibilityStatus(BusThread& thread, const std::string& sessionAddress,
-                                         Listener listener)
+AccessibilityStatus::AccessibilityStatus(BusThread& thread, Listener listener)
     : _thread(thread), _listener(std::move(listener)), _cancellable(g_cancellable_new()) {
   // No session bus means no screen reader to serve: stay off, silently.
-  _thread.connect(sessionAddress, _cancellable.get(), [this](GObjectPtr<GDBusConnection> bus, const GError*) {
+  _thread.sessionBus(_cancellable.get(), [this](GObjectPtr<GDBusConnection> bus, const GError*) {
     if (bus) connected(std::move(bus));
   });
 }
@@ -48,7 +47,6 @@ AccessibilityStatus::~AccessibilityStatus() {
   g_cancellable_cancel(_cancellable.get());
   unsubscribe();
   if (_watch != 0) g_bus_unwatch_name(_watch);
-  if (_bus) g_dbus_connection_close(_bus.get(), nullptr, nullptr, nullptr);
 }
 
 void AccessibilityStatus::connected(GObjectPtr<GDBusConnection> bus) {

@@ -20,8 +20,8 @@ class AccessibilityStatus {
   /// Gets the accessibility bus's address when accessibility turns on and nullopt when it turns off.
   using Listener = std::function<void(std::optional<std::string> address)>;
 
-  /// Connects to the session bus at `sessionAddress` and starts following the status.
-  AccessibilityStatus(BusThread& thread, const std::string& sessionAddress, Listener listener);
+  /// Starts following the status on the bus thread's session bus.
+  AccessibilityStatus(BusThread& thread, Listener listener);
   AccessibilityStatus(const AccessibilityStatus&) = delete;
   AccessibilityStatus& operator=(const AccessibilityStatus&) = delete;
   ~AccessibilityStatus();

@@ -28,8 +28,7 @@ AtspiBridge::AtspiBridge(ViewTree& tree, BusThread& thread, std::chrono::millise
               sendKey(key, std::move(answered));
             }) {
   if (switchedOffByEnvironment()) return;
-  const auto sessionAddress = sessionBusAddress();
-  if (!sessionAddress) return;
+  if (!sessionBusAddress()) return;
 
   // These may run after the bridge is gone (a call GIO had queued): only the posted tasks touch it.
   const UiPoster post = uiPoster();
@@ -44,8 +43,7 @@ AtspiBridge::AtspiBridge(ViewTree& tree, BusThread& thread, std::chrono::millise
       },
   };
   _thread.invokeAndWait([&] {
-    _session = new atspi::BridgeSession(_thread, *sessionAddress, std::move(ui),
-                                        static_cast<int>(keyTimeout.count()));
+    _session = new atspi::BridgeSession(_thread, std::move(ui), static_cast<int>(keyTimeout.count()));
   });
 }
 

@@ -8,12 +8,11 @@
 
 namespace brisk::atspi {
 
-BridgeSession::BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui, int keyTimeoutMs)
+BridgeSession::BridgeSession(BusThread& thread, Ui ui, int keyTimeoutMs)
     : _thread(thread),
       _ui(std::move(ui)),
       _keyTimeoutMs(keyTimeoutMs),
-      _status(thread, sessionAddress,
-              [this](std::optional<std::string> address) { statusChanged(std::move(address)); }) {}
+      _status(thread, [this](std::optional<std::string> address) { statusChanged(std::move(address)); }) {}
 
 BridgeSession::~BridgeSession() {
   disconnect();

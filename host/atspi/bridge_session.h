@@ -33,7 +33,7 @@ class BridgeSession {
   };
 
   /// `keyTimeoutMs`: how long the registry has to answer for a key.
-  BridgeSession(BusThread& thread, const std::string& sessionAddress, Ui ui, int keyTimeoutMs);
+  BridgeSession(BusThread& thread, Ui ui, int keyTimeoutMs);
   BridgeSession(const BridgeSession&) = delete;
   BridgeSession& operator=(const BridgeSession&) = delete;
   ~BridgeSession();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "host/linux/session_bus_address.h"
+
 namespace brisk {
 namespace {
 
@@ -27,7 +29,8 @@ bool cancelled(const GError* error) {
 
 }  // namespace
 
-BusThread::BusThread() : _context(g_main_context_new()), _thread([this] { run(); }) {}
+BusThread::BusThread(GObjectPtr<GDBusConnection> sessionBus)
+    : _context(g_main_context_new()), _sessionBus(std::move(sessionBus)), _thread([this] { run(); }) {}
 
 BusThread::~BusThread() {
   stop();
@@ -59,6 +62,8 @@ bool BusThread::stop() {
   _stopped = true;
   invoke([this] {
     _stopping = true;
+    // Its askers have cancelled their own waits; nothing is left to want it.
+    if (_sessionBusOpening) g_cancellable_cancel(_sessionBusOpening.get());
     GSource* timeout = g_timeout_source_new(kStopTimeoutMs);
     g_source_set_callback(
         timeout,
@@ -77,6 +82,8 @@ bool BusThread::stop() {
 void BusThread::run() {
   g_main_context_push_thread_default(_context);
   while (!_stopping || (_pending > 0 && !_gaveUp)) g_main_context_iteration(_context, TRUE);
+  if (_sessionBus) g_dbus_connection_close(_sessionBus.get(), nullptr, nullptr, nullptr);
+  _sessionBus.reset();
   g_main_context_pop_thread_default(_context);
 }
 
@@ -123,6 +130,38 @@ void BusThread::connect(const std::string& address, GCancellable* cancellable,
         if (!cancelled(error.get())) connect->done(std::move(bus), error.get());
       },
       new Connect{this, std::move(done)});
+}
+
+void BusThread::sessionBus(GCancellable* cancellable,
+                           std::function<void(GObjectPtr<GDBusConnection> bus, const GError* error)> done) {
+  if (_sessionBus) {
+    done(GObjectPtr<GDBusConnection>(G_DBUS_CONNECTION(g_object_ref(_sessionBus.get()))), nullptr);
+    return;
+  }
+  _sessionBusWaiters.push_back(
+      {GObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(cancellable))), std::move(done)});
+  if (_sessionBusOpening) return;  // the first ask's opening serves this one too
+  const auto address = sessionBusAddress();
+  if (!address) {
+    sessionBusOpened(nullptr, nullptr);
+    return;
+  }
+  _sessionBusOpening.reset(g_cancellable_new());
+  connect(*address, _sessionBusOpening.get(), [this](GObjectPtr<GDBusConnection> bus, const GError* error) {
+    sessionBusOpened(std::move(bus), error);
+  });
+}
+
+void BusThread::sessionBusOpened(GObjectPtr<GDBusConnection> bus, const GError* error) {
+  // On failure nothing is kept, so that a later ask tries again.
+  _sessionBus = std::move(bus);
+  _sessionBusOpening.reset();
+  for (SessionBusWaiter& waiter : std::exchange(_sessionBusWaiters, {})) {
+    if (g_cancellable_is_cancelled(waiter.cancellable.get())) continue;
+    GObjectPtr<GDBusConnection> shared(_sessionBus ? G_DBUS_CONNECTION(g_object_ref(_sessionBus.get()))
+                                                   : nullptr);
+    waiter.done(std::move(shared), error);
+  }
 }
 
 }  // namespace brisk

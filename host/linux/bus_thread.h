@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/glib_ptr.h"
 
@@ -19,7 +20,9 @@ class BusThread {
   /// How long stop() waits for cancelled operations to report back before giving up on them.
   static constexpr int kStopTimeoutMs = 2000;
 
-  BusThread();
+  /// `sessionBus`: a connection to the session bus already open, for sessionBus() to hand out; without
+  /// one, the first to ask for it opens it.
+  explicit BusThread(GObjectPtr<GDBusConnection> sessionBus = nullptr);
   BusThread(const BusThread&) = delete;
   BusThread& operator=(const BusThread&) = delete;
   /// Calls stop() if it was not called.
@@ -51,15 +54,31 @@ class BusThread {
   /// nullptr and the error.
   void connect(const std::string& address, GCancellable* cancellable,
                std::function<void(GObjectPtr<GDBusConnection> bus, const GError* error)> done);
+  /// Gives `done` the one connection to the session bus (at sessionBusAddress()) that all work on this
+  /// thread shares, opening it at the first ask, so that each of them does not authenticate and greet the
+  /// bus again. `done` gets nullptr and the error when it cannot be opened, nullptr alone when there is
+  /// no session bus, and runs at once when the connection is open. Closed when the thread stops.
+  void sessionBus(GCancellable* cancellable,
+                  std::function<void(GObjectPtr<GDBusConnection> bus, const GError* error)> done);
 
  private:
+  struct SessionBusWaiter {
+    GObjectPtr<GCancellable> cancellable;
+    std::function<void(GObjectPtr<GDBusConnection>, const GError*)> done;
+  };
+
   void run();
+  void sessionBusOpened(GObjectPtr<GDBusConnection> bus, const GError* error);
 
   GMainContext* _context;
   int _pending = 0;        // operations started and not reported back; thread only
   bool _stopping = false;  // thread only
   bool _gaveUp = false;    // thread only, then read after the join
   bool _stopped = false;   // creating thread only
+  // Thread only, once the thread runs.
+  GObjectPtr<GDBusConnection> _sessionBus;
+  GObjectPtr<GCancellable> _sessionBusOpening;  // while it is being opened, for stop() to cancel
+  std::vector<SessionBusWaiter> _sessionBusWaiters;
   std::thread _thread;
 };
 

@@ -48,7 +48,7 @@ std::optional<std::string> sessionBusAddress() {
   return result;
 }
 
-bool sessionBusAnswers(const std::string& address, std::chrono::milliseconds bound) {
+GObjectPtr<GDBusConnection> connectWithin(const std::string& address, std::chrono::milliseconds bound) {
   // A context of its own, so that no one else's sources run while this waits.
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
@@ -67,25 +67,21 @@ bool sessionBusAnswers(const std::string& address, std::chrono::milliseconds bou
   while (!attempt.finished) g_main_context_iteration(context, TRUE);
   g_source_destroy(timeout);
   g_source_unref(timeout);
-  const bool answered = attempt.connection != nullptr;
-  if (attempt.connection != nullptr) {
-    g_dbus_connection_close_sync(attempt.connection, nullptr, nullptr);
-    g_object_unref(attempt.connection);
-  }
   g_object_unref(cancellable);
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
-  return answered;
+  return GObjectPtr<GDBusConnection>(attempt.connection);
 }
 
-void settleSessionBus(std::chrono::milliseconds bound) {
+GObjectPtr<GDBusConnection> settleSessionBus(std::chrono::milliseconds bound) {
   const auto address = sessionBusAddress();
-  if (address && sessionBusAnswers(*address, bound)) return;
   if (address) {
+    if (auto connection = connectWithin(*address, bound)) return connection;
     std::fprintf(stderr, "brisk: the session bus at %s does not answer; going on without it\n",
                  address->c_str());
   }
   setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBusAddress, 1);
+  return nullptr;
 }
 
 }  // namespace brisk

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include "platform/glib_ptr.h"
 
 namespace brisk {
 
@@ -16,13 +20,15 @@ inline constexpr char kNoSessionBusAddress[] = "unix:path=/dev/null";
 /// autolaunching a bus through X11, which would start daemons behind the user's back.
 std::optional<std::string> sessionBusAddress();
 
-/// Whether a bus at `address` accepts a connection and answers its greeting within `bound`.
-bool sessionBusAnswers(const std::string& address, std::chrono::milliseconds bound);
+/// A connection to the bus at `address` that was accepted and had its greeting answered within `bound`;
+/// nullptr when the bus did not answer in time.
+GObjectPtr<GDBusConnection> connectWithin(const std::string& address, std::chrono::milliseconds bound);
 
 /// Keeps every library in this process (SDL's input methods, libdecor, GIO) from waiting on a session bus
 /// without a bound or from starting one: when sessionBusAddress() finds no bus, or the bus does not answer
 /// within `bound`, DBUS_SESSION_BUS_ADDRESS becomes kNoSessionBusAddress, so that their connections fail
-/// at once. Call at start-up before other threads run, as it changes the environment.
-void settleSessionBus(std::chrono::milliseconds bound);
+/// at once. Returns the connection that found the bus answering, for the process's own D-Bus work to
+/// share, or nullptr. Call at start-up before other threads run, as it changes the environment.
+GObjectPtr<GDBusConnection> settleSessionBus(std::chrono::milliseconds bound);
 
 }  // namespace brisk

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "host/linux/bus_thread.h"
-#include "host/linux/session_bus_address.h"
 #include "platform/glib_ptr.h"
 
 namespace brisk {
@@ -69,9 +68,7 @@ class SettingsPortal::Session {
   Session(BusThread& thread, std::function<void(const PortalSettings&)> changed,
           std::chrono::milliseconds timeout)
       : _thread(thread), _changed(std::move(changed)), _timeout(timeout), _cancellable(g_cancellable_new()) {
-    const auto address = sessionBusAddress();
-    if (!address) return;
-    _thread.connect(*address, _cancellable.get(), [this](GObjectPtr<GDBusConnection> bus, const GError*) {
+    _thread.sessionBus(_cancellable.get(), [this](GObjectPtr<GDBusConnection> bus, const GError*) {
       if (bus) connected(std::move(bus));
     });
   }
@@ -79,7 +76,6 @@ class SettingsPortal::Session {
   ~Session() {
     g_cancellable_cancel(_cancellable.get());
     if (_subscription != 0) g_dbus_connection_signal_unsubscribe(_bus.get(), _subscription);
-    if (_bus) g_dbus_connection_close(_bus.get(), nullptr, nullptr, nullptr);
   }
 
  private:

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/linux/bus_thread.h"
 #include "host/linux/session_bus_address.h"
 #include "testing/test_desktop.h"
 
@@ -73,22 +74,24 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };
 
-TEST(SessionBus, a_bus_that_answers_is_kept) {
+TEST(SessionBus, a_bus_that_answers_is_kept_with_the_connection_that_found_it) {
   const testing::SessionBus bus;
-  EXPECT_TRUE(sessionBusAnswers(bus.address(), 60s));
+  EXPECT_TRUE(connectWithin(bus.address(), 60s));
   ScopedEnvironment environment;
   environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
-  settleSessionBus(60s);
+  const GObjectPtr<GDBusConnection> connection = settleSessionBus(60s);
+  ASSERT_TRUE(connection);
+  EXPECT_FALSE(g_dbus_connection_is_closed(connection.get()));
   EXPECT_EQ(sessionBusAddress(), bus.address());
 }
 
 TEST(SessionBus, a_bus_that_never_answers_is_given_up_at_the_bound) {
   const SilentSocket silent;
   // The bound is all that ends the wait: without it this would never return.
-  EXPECT_FALSE(sessionBusAnswers(silent.address(), 200ms));
+  EXPECT_FALSE(connectWithin(silent.address(), 200ms));
   ScopedEnvironment environment;
   environment.set("DBUS_SESSION_BUS_ADDRESS", silent.address());
-  settleSessionBus(200ms);
+  EXPECT_FALSE(settleSessionBus(200ms));
   EXPECT_STREQ(getenv("DBUS_SESSION_BUS_ADDRESS"), kNoSessionBusAddress);
   EXPECT_EQ(sessionBusAddress(), std::nullopt);
 }
@@ -102,9 +105,47 @@ TEST(SessionBus, with_no_bus_or_one_to_autolaunch_nothing_is_left_to_try_it) {
     ScopedEnvironment environment;
     environment.set("DBUS_SESSION_BUS_ADDRESS", address);
     environment.set("XDG_RUNTIME_DIR", emptyRuntimeDir);
-    settleSessionBus(60s);
+    EXPECT_FALSE(settleSessionBus(60s)) << address.value_or("unset");
     EXPECT_STREQ(getenv("DBUS_SESSION_BUS_ADDRESS"), kNoSessionBusAddress) << address.value_or("unset");
     EXPECT_EQ(sessionBusAddress(), std::nullopt) << address.value_or("unset");
+  }
+}
+
+TEST(SessionBus, the_bus_thread_shares_one_connection_whether_handed_one_or_opening_it_at_the_first_ask) {
+  const testing::SessionBus bus;
+  ScopedEnvironment environment;
+  environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+  for (const bool handedOne : {true, false}) {
+    GObjectPtr<GDBusConnection> handed = handedOne ? connectWithin(bus.address(), 60s) : nullptr;
+    GDBusConnection* const expected = handed.get();
+    BusThread thread(std::move(handed));
+    const GObjectPtr<GCancellable> cancellable(g_cancellable_new());
+    std::vector<GDBusConnection*> given;  // on the thread only
+    const auto ask = [&] {
+      thread.sessionBus(cancellable.get(), [&](GObjectPtr<GDBusConnection> connection, const GError*) {
+        given.push_back(connection.get());
+      });
+    };
+    // Two ask while it is being opened, a third once it is open.
+    thread.invokeAndWait([&] {
+      ask();
+      ask();
+    });
+    const auto count = [&] {
+      std::size_t n = 0;
+      thread.invokeAndWait([&] { n = given.size(); });
+      return n;
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return count() == 2; }, 20s)) << handedOne;
+    thread.invokeAndWait(ask);
+    ASSERT_EQ(count(), 3U);
+    EXPECT_NE(given[0], nullptr);
+    EXPECT_EQ(given[1], given[0]);
+    EXPECT_EQ(given[2], given[0]);
+    if (handedOne) {
+      EXPECT_EQ(given[0], expected);
+    }
+    EXPECT_TRUE(thread.stop());
   }
 }
 
