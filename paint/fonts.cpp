@@ -2,9 +2,14 @@
 
 #include <glib.h>
 #include <pango/pangocairo.h>
+#if BRISK_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+#endif
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "paint/fonts_p.h"
 #include "platform/glib_ptr.h"
@@ -24,12 +29,47 @@ bool hasOwnFace(PangoFontFamily* family) {
   return own;
 }
 
+#if BRISK_FONTCONFIG
+// Pango draws only the fonts HarfBuzz shapes: those in an SFNT wrapper.
+bool drawable(FcPattern* font) {
+  FcChar8* format = nullptr;
+  if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch) return false;
+  const std::string_view name(reinterpret_cast<const char*>(format));
+  return name == "TrueType" || name == "CFF";
+}
+
+// Whether a font Pango can draw has a family (its first, as Pango names it) for which `matches(name)`
+// holds: one pass over the patterns fontconfig already holds, where the font map's family list first
+// makes an object for every family and face, a million instructions at start-up.
+template <typename Matches>
+bool anyFontconfigFamily(PangoFcFontMap* map, const Matches& matches) {
+  // Waits until fontconfig has read its configuration.
+  FcConfig* const config = pango_fc_font_map_get_config(map);
+  for (const FcSetName set : {FcSetApplication, FcSetSystem}) {
+    const FcFontSet* const fonts = FcConfigGetFonts(config, set);
+    if (fonts == nullptr) continue;
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcChar8* family = nullptr;
+      if (drawable(fonts->fonts[i]) &&
+          FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+          matches(reinterpret_cast<const char*>(family)))
+        return true;
+    }
+  }
+  return false;
+}
+#endif
+
 // The first family for which `matches(name)` holds and that has a font of its own, or false.
 template <typename Matches>
 bool anyFamily(const Matches& matches) {
+  PangoFontMap* const map = sharedFontMap();
+#if BRISK_FONTCONFIG
+  if (PANGO_IS_FC_FONT_MAP(map)) return anyFontconfigFamily(PANGO_FC_FONT_MAP(map), matches);
+#endif
   PangoFontFamily** families = nullptr;
   int count = 0;
-  pango_font_map_list_families(sharedFontMap(), &families, &count);
+  pango_font_map_list_families(map, &families, &count);
   bool found = false;
   for (int i = 0; i < count && !found; ++i)
     found = matches(pango_font_family_get_name(families[i])) && hasOwnFace(families[i]);

@@ -79,7 +79,7 @@ TEST_P(PaintFontFamily, is_available_only_when_installed) {
 
 INSTANTIATE_TEST_SUITE_P(Families, PaintFontFamily,
                          ::testing::Values(FamilyCase{"Roboto", true}, FamilyCase{"Material Icons", true},
-                                           FamilyCase{"roboto", true},
+                                           FamilyCase{"roboto", true}, FamilyCase{"Sans", false},
                                            FamilyCase{"Brisk No Such Family", false}, FamilyCase{"", false}));
 
 TEST(PaintTextLayout, makes_each_line_as_tall_as_the_style_asks) {
