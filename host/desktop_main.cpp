@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +45,12 @@ void openMissingStandardDescriptors() {
   action.sa_handler = [](int) {};
   sigemptyset(&action.sa_mask);
   sigaction(SIGPIPE, &action, nullptr);
+#if defined(M_ARENA_MAX)
+  // The helper threads (fontconfig's start-up, D-Bus, font sorting) allocate little, and mostly while the
+  // window opens; on the UI thread's heap they leave no arena of their own resident, a quarter of a
+  // megabyte in all.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 void printFailure(const char* what) {
