@@ -20,8 +20,8 @@ constexpr std::chrono::milliseconds kSessionBusBound{2000};
 }  // namespace
 
 std::unique_ptr<Host> openDesktopHost(const DesktopOptions& options) {
-  // Before any library that speaks D-Bus starts: libdecor would otherwise wait on a silent bus for ever,
-  // or start a bus of its own that outlives the application.
+  // Before anything in the process speaks D-Bus: the plug-ins' portal calls would otherwise wait on a
+  // silent bus for ever, or start a bus of their own that outlives the application.
   GObjectPtr<GDBusConnection> sessionBus = settleSessionBus(kSessionBusBound);
   if (auto connection = WaylandConnection::connectToNamedDisplay()) {
     return std::make_unique<DesktopSession>(

@@ -121,7 +121,7 @@ bool anyFontAvailable() {
 #if defined(BRISK_ADDRESS_SANITIZER)
 // Fontconfig keeps its configuration for the life of the process, and freeing it while Pango still holds
 // fonts is not allowed; every program that shapes text would otherwise fail the leak check at exit.
-// libdbus, which SDL and libdecor load, likewise keeps the session bus's address for good.
+// libdbus, which SDL loads, likewise keeps the session bus's address for good.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }

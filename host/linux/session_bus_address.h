@@ -24,7 +24,7 @@ std::optional<std::string> sessionBusAddress();
 /// nullptr when the bus did not answer in time.
 GObjectPtr<GDBusConnection> connectWithin(const std::string& address, std::chrono::milliseconds bound);
 
-/// Keeps every library in this process (SDL's input methods, libdecor, GIO) from waiting on a session bus
+/// Keeps every library in this process (GIO, SDL's input methods) from waiting on a session bus
 /// without a bound or from starting one: when sessionBusAddress() finds no bus, or the bus does not answer
 /// within `bound`, DBUS_SESSION_BUS_ADDRESS becomes kNoSessionBusAddress, so that their connections fail
 /// at once. Returns the connection that found the bus answering, for the process's own D-Bus work to

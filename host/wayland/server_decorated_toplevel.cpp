@@ -6,6 +6,7 @@
 
 #include "core/assert.h"
 #include "host/wayland/wayland_connection.h"
+#include "host/wayland/xdg_toplevel_states.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -21,27 +22,11 @@ struct ServerDecoratedEvents {
                         wl_array* states) {
     ToplevelConfigure& pending = static_cast<ServerDecoratedToplevel*>(data)->_pending;
     pending.size = {width, height};
-    pending.maximized = pending.fullscreen = pending.tiled = false;
-    const auto* state = static_cast<const std::uint32_t*>(states->data);
-    for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
-      switch (state[i]) {
-        case XDG_TOPLEVEL_STATE_MAXIMIZED:
-          pending.maximized = true;
-          break;
-        case XDG_TOPLEVEL_STATE_FULLSCREEN:
-          pending.fullscreen = true;
-          break;
-        case XDG_TOPLEVEL_STATE_TILED_LEFT:
-        case XDG_TOPLEVEL_STATE_TILED_RIGHT:
-        case XDG_TOPLEVEL_STATE_TILED_TOP:
-        case XDG_TOPLEVEL_STATE_TILED_BOTTOM:
-          pending.tiled = true;
-          break;
-        default:
-          // Activation and resizing change nothing the window draws; the configure is still committed.
-          break;
-      }
-    }
+    // Activation changes nothing the window draws; the configure is still committed.
+    const XdgToplevelStates read = readXdgToplevelStates(*states);
+    pending.maximized = read.maximized;
+    pending.fullscreen = read.fullscreen;
+    pending.tiled = read.tiled;
   }
   static void close(void* data, xdg_toplevel*) {
     static_cast<ServerDecoratedToplevel*>(data)->_handlers.close();

@@ -43,8 +43,6 @@ class ServerDecoratedToplevel final : public Toplevel {
   void setTitle(const std::string& title) override;
   void map() override;
   void acknowledge(PixelSize size) override;
-  void dispatch() override {}
-  std::optional<int> fd() const override { return std::nullopt; }
 
  private:
   friend struct ServerDecoratedEvents;

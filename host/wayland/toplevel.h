@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "core/geometry.h"
+#include "host/wayland/surface_scale.h"
+
+struct wl_surface;
 
 namespace brisk {
 
@@ -20,6 +23,21 @@ struct ToplevelConfigure {
   bool tiled = false;
 };
 
+/// What the pointer did over a surface that is not the window's content: one the decorations drew.
+struct DecorationPointer {
+  enum class Kind { enter, leave, motion, button };
+  Kind kind = Kind::motion;
+  wl_surface* surface = nullptr;
+  /// Where on the surface, in logical pixels (all but leave).
+  Point position;
+  /// The serial of an entry or a button event, which moving and resizing the window need.
+  std::uint32_t serial = 0;
+  /// For a button: its evdev code, whether it went down, and when (the compositor's milliseconds).
+  std::uint32_t button = 0;
+  bool pressed = false;
+  std::uint32_t timeMs = 0;
+};
+
 /// The role that makes a window's surface a desktop window, and its decorations: drawn by the
 /// compositor or by the window itself. It keeps no buffers: the window attaches and commits those.
 class Toplevel {
@@ -30,8 +48,6 @@ class Toplevel {
     std::function<void(const ToplevelConfigure&)> configure;
     /// The user asked to close the window.
     std::function<void()> close;
-    /// What makes the decorations failed: the compositor cannot host the window. One line for the user.
-    std::function<void(const std::string&)> failed;
   };
 
   Toplevel() = default;
@@ -46,11 +62,10 @@ class Toplevel {
   virtual void map() = 0;
   /// Takes the configure being handled at `size` (content, logical pixels); its next commit shows it.
   virtual void acknowledge(PixelSize size) = 0;
-  /// Serves the decorations' own events. Call once per turn of the loop.
-  virtual void dispatch() = 0;
-  /// A descriptor of the decorations' own to sleep on beside the connection's, which dispatch() serves;
-  /// nullopt when they read only the connection.
-  virtual std::optional<int> fd() const = 0;
+  /// What the pointer did over a surface of the decorations'.
+  virtual void pointer(const DecorationPointer&) {}
+  /// The window's surface shows at `scale` from its next commit on; decorations it draws follow.
+  virtual void setScale(SurfaceScale) {}
 };
 
 }  // namespace brisk

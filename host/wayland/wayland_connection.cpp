@@ -125,6 +125,7 @@ WaylandConnection::~WaylandConnection() {
   if (_cursorShape != nullptr) wp_cursor_shape_manager_v1_destroy(_cursorShape);
   if (_fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(_fractionalScale);
   if (_viewporter != nullptr) wp_viewporter_destroy(_viewporter);
+  if (_subcompositor != nullptr) wl_subcompositor_destroy(_subcompositor);
   if (_seat != nullptr) wl_seat_destroy(_seat);
   if (_shm != nullptr) wl_shm_destroy(_shm);
   if (_compositor != nullptr) wl_compositor_destroy(_compositor);
@@ -151,6 +152,9 @@ void WaylandConnection::handleGlobal(void* data, wl_registry* registry, std::uin
     wl_seat_add_listener(self->_seat, &SeatEvents::kListener, self);
   } else if (which == wl_output_interface.name) {
     self->bindOutput(name, version);
+  } else if (which == wl_subcompositor_interface.name && self->_subcompositor == nullptr) {
+    self->_subcompositor =
+        bindGlobal<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
   } else if (which == wp_viewporter_interface.name) {
     self->_viewporter = bindGlobal<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
   } else if (which == wp_fractional_scale_manager_v1_interface.name) {

@@ -15,6 +15,7 @@ struct wl_seat;
 struct wl_shm;
 struct wp_cursor_shape_manager_v1;
 struct wp_fractional_scale_manager_v1;
+struct wl_subcompositor;
 struct wp_viewporter;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
@@ -29,8 +30,9 @@ class WaylandError : public std::runtime_error {
 };
 
 /// A connection to a Wayland compositor and the globals the window host uses. Optional globals
-/// (viewporter, fractional scale, cursor shape, decoration manager) are null when the compositor does not
-/// offer them. It answers the compositor's pings, which ask whether the program still responds.
+/// (subcompositor, viewporter, fractional scale, cursor shape, decoration manager) are null when the
+/// compositor does not offer them. It answers the compositor's pings, which ask whether the program still
+/// responds.
 class WaylandConnection {
  public:
   /// One wl_output and the scale it last announced.
@@ -60,6 +62,8 @@ class WaylandConnection {
   std::uint32_t compositorVersion() const { return _compositorVersion; }
   wl_shm* shm() const { return _shm; }
   wl_seat* seat() const { return _seat; }
+  /// For surfaces placed relative to the window's, such as the decorations it draws.
+  wl_subcompositor* subcompositor() const { return _subcompositor; }
   wp_viewporter* viewporter() const { return _viewporter; }
   wp_fractional_scale_manager_v1* fractionalScale() const { return _fractionalScale; }
   wp_cursor_shape_manager_v1* cursorShape() const { return _cursorShape; }
@@ -104,6 +108,7 @@ class WaylandConnection {
   wl_shm* _shm = nullptr;
   wl_seat* _seat = nullptr;
   std::uint32_t _seatCapabilities = 0;
+  wl_subcompositor* _subcompositor = nullptr;
   wp_viewporter* _viewporter = nullptr;
   wp_fractional_scale_manager_v1* _fractionalScale = nullptr;
   wp_cursor_shape_manager_v1* _cursorShape = nullptr;

@@ -36,6 +36,7 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
       _seat(*_connection, _window.surface(), scheduler(), seatEventsFor(_tree),
             [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }) {
   gWaylandHostExists = true;
+  _seat.onDecorationPointer = [this](const DecorationPointer& event) { _window.decorationPointer(event); };
   resizeTree();
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);
@@ -50,8 +51,7 @@ WaylandHost::~WaylandHost() {
 
 void WaylandHost::dispatchEvents() {
   _connection->dispatchPending();
-  _window.dispatchDecorations();
-  if (_window.failure()) throw WaylandError(*_window.failure());
+  _window.settleDecorations();
   if (_geometryChanged) resizeTree();
 }
 
@@ -71,12 +71,9 @@ void WaylandHost::waitForEvents(std::optional<TimePoint> deadline) {
     wl_display_cancel_read(display);
     throw;
   }
-  std::array<pollfd, 2> watched{
+  std::array<pollfd, 1> watched{
       {{wl_display_get_fd(display), static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0}}};
-  std::size_t count = 1;
-  // A decoration plug-in's own sources wake the loop too; the next turn's dispatchEvents() serves them.
-  if (const auto decorations = _window.decorationsFd()) watched[count++] = {*decorations, POLLIN, 0};
-  _wait.wait(std::span(watched).first(count), deadline);
+  _wait.wait(watched, deadline);
   if ((watched[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
     if (wl_display_read_events(display) < 0) _connection->throwConnectionError();
   } else {

@@ -18,15 +18,26 @@ struct PointerEvents {
                     wl_fixed_t y) {
     WaylandSeat& self = seat(data);
     self._pointerInside = surface == self._window;
-    if (!self._pointerInside) return;
-    self._buttonHeld = false;
+    self._decorationSurface = self._pointerInside || surface == nullptr ? nullptr : surface;
+    if (!self._pointerInside && self._decorationSurface == nullptr) return;
     self._enterSerial = serial;
     self._cursor->show(serial, self._cursorScale());
-    self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    const Point position{wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    if (self._decorationSurface != nullptr) {
+      self.tellDecoration({.kind = DecorationPointer::Kind::enter, .position = position, .serial = serial});
+      return;
+    }
+    self._buttonHeld = false;
+    self._pointerPosition = position;
     self.deliverPointer(PointerPhase::move);
   }
   static void leave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
     WaylandSeat& self = seat(data);
+    if (surface != nullptr && surface == self._decorationSurface) {
+      self.tellDecoration({.kind = DecorationPointer::Kind::leave});
+      self._decorationSurface = nullptr;
+      return;
+    }
     if (surface != self._window || !self._pointerInside) return;
     self._pointerInside = false;
     self._buttonHeld = false;
@@ -34,13 +45,26 @@ struct PointerEvents {
   }
   static void motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& self = seat(data);
+    const Point position{wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    if (self._decorationSurface != nullptr) {
+      self.tellDecoration({.kind = DecorationPointer::Kind::motion, .position = position});
+      return;
+    }
     if (!self._pointerInside) return;
-    self._pointerPosition = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    self._pointerPosition = position;
     self.deliverPointer(PointerPhase::move);
   }
-  static void button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
-                     std::uint32_t state) {
+  static void button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t timeMs,
+                     std::uint32_t button, std::uint32_t state) {
     WaylandSeat& self = seat(data);
+    if (self._decorationSurface != nullptr) {
+      self.tellDecoration({.kind = DecorationPointer::Kind::button,
+                           .serial = serial,
+                           .button = button,
+                           .pressed = state == WL_POINTER_BUTTON_STATE_PRESSED,
+                           .timeMs = timeMs});
+      return;
+    }
     if (!self._pointerInside || button != BTN_LEFT) return;
     self._buttonHeld = state == WL_POINTER_BUTTON_STATE_PRESSED;
     self.deliverPointer(self._buttonHeld ? PointerPhase::down : PointerPhase::up);
@@ -117,7 +141,8 @@ WaylandSeat::~WaylandSeat() {
 }
 
 void WaylandSeat::scaleChanged() {
-  if (_pointerInside && _cursor) _cursor->show(_enterSerial, _cursorScale());
+  if ((_pointerInside || _decorationSurface != nullptr) && _cursor)
+    _cursor->show(_enterSerial, _cursorScale());
 }
 
 void WaylandSeat::updateDevices() {
@@ -142,7 +167,9 @@ void WaylandSeat::updateDevices() {
 void WaylandSeat::releasePointer(bool tellWindow) {
   if (_pointer == nullptr) return;
   if (_pointerInside && tellWindow) deliverPointer(PointerPhase::leave);
+  if (_decorationSurface != nullptr && tellWindow) tellDecoration({.kind = DecorationPointer::Kind::leave});
   _pointerInside = false;
+  _decorationSurface = nullptr;
   _cursor.reset();
   if (wl_pointer_get_version(_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
     wl_pointer_release(_pointer);
@@ -168,6 +195,11 @@ void WaylandSeat::setKeyboardFocused(bool focused) {
   if (focused == _keyboardFocused) return;
   _keyboardFocused = focused;
   if (_events.keyboardFocus) _events.keyboardFocus(focused);
+}
+
+void WaylandSeat::tellDecoration(DecorationPointer event) {
+  event.surface = _decorationSurface;
+  if (onDecorationPointer) onDecorationPointer(event);
 }
 
 void WaylandSeat::deliverPointer(PointerPhase phase) {

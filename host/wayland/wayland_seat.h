@@ -8,6 +8,7 @@
 #include "host/seat_events.h"
 #include "host/wayland/key_delivery.h"
 #include "host/wayland/pointer_cursor.h"
+#include "host/wayland/toplevel.h"
 #include "host/xkb/xkb_keyboard.h"
 
 struct wl_keyboard;
@@ -18,8 +19,8 @@ namespace brisk {
 
 class WaylandConnection;
 
-/// The seat's pointer and keyboard, turned into the toolkit's events for one window. Events for other
-/// surfaces (the decorations' own) are left to their owners.
+/// The seat's pointer and keyboard, turned into the toolkit's events for one window. What the pointer
+/// does over the window's other surfaces (the decorations it draws) goes to onDecorationPointer.
 class WaylandSeat {
  public:
   /// Listens to the connection's seat, if it has one, on behalf of `window`, and tells `events`; a held
@@ -35,6 +36,9 @@ class WaylandSeat {
   /// the pointer entered before it says which output the window is on.)
   void scaleChanged();
 
+  /// The pointer over a surface of the client's other than the window's content.
+  std::function<void(const DecorationPointer&)> onDecorationPointer;
+
  private:
   friend struct PointerEvents;
   friend struct KeyboardEvents;
@@ -45,6 +49,7 @@ class WaylandSeat {
   void releaseKeyboard();
   void setKeyboardFocused(bool focused);
   void deliverPointer(PointerPhase phase);
+  void tellDecoration(DecorationPointer event);
 
   WaylandConnection& _connection;
   wl_surface* _window;
@@ -53,7 +58,8 @@ class WaylandSeat {
   wl_pointer* _pointer = nullptr;
   std::unique_ptr<PointerCursor> _cursor;
   bool _pointerInside = false;
-  std::uint32_t _enterSerial = 0;  // of the pointer's last entry, which setting a cursor names
+  wl_surface* _decorationSurface = nullptr;  // the other surface the pointer is over, if any
+  std::uint32_t _enterSerial = 0;            // of the pointer's last entry, which setting a cursor names
   bool _buttonHeld = false;
   Point _pointerPosition;
   wl_keyboard* _keyboard = nullptr;

@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "host/wayland/client_decorated_toplevel.h"
 #include "host/wayland/content_size.h"
-#include "host/wayland/libdecor_toplevel.h"
 #include "host/wayland/server_decorated_toplevel.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/wayland_connection.h"
@@ -64,7 +64,8 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Options options, Han
       wp_fractional_scale_v1_add_listener(_fractionalScale, &WindowEvents::kFractionalListener, this);
     }
 
-    _toplevel = connection.decorationManager() != nullptr ? serverDecoratedToplevel() : libdecorToplevel();
+    _toplevel =
+        connection.decorationManager() != nullptr ? serverDecoratedToplevel() : clientDecoratedToplevel();
     outputsChanged();
   } catch (...) {
     release();
@@ -91,8 +92,7 @@ void WaylandWindow::release() {
 
 Toplevel::Handlers WaylandWindow::toplevelHandlers() {
   return {.configure = [this](const ToplevelConfigure& configure) { this->configure(configure); },
-          .close = [this] { _handlers.closeRequested(); },
-          .failed = [this](const std::string& message) { _failure = _failure.value_or(message); }};
+          .close = [this] { _handlers.closeRequested(); }};
 }
 
 std::unique_ptr<Toplevel> WaylandWindow::serverDecoratedToplevel() {
@@ -104,10 +104,11 @@ std::unique_ptr<Toplevel> WaylandWindow::serverDecoratedToplevel() {
       toplevelHandlers());
 }
 
-std::unique_ptr<Toplevel> WaylandWindow::libdecorToplevel() {
-  return std::make_unique<LibdecorToplevel>(
+std::unique_ptr<Toplevel> WaylandWindow::clientDecoratedToplevel() {
+  return std::make_unique<ClientDecoratedToplevel>(
       _connection, _surface,
-      LibdecorToplevel::Options{.applicationId = _options.applicationId, .minimumSize = _options.minimumSize},
+      ClientDecoratedToplevel::Options{.applicationId = _options.applicationId,
+                                       .minimumSize = _options.minimumSize},
       toplevelHandlers());
 }
 
@@ -123,20 +124,18 @@ void WaylandWindow::setTitle(const std::string& title) {
   _toplevel->setTitle(title);
 }
 
-void WaylandWindow::dispatchDecorations() {
-  if (_decorationsRefused) {
-    _decorationsRefused = false;
-    // Nothing has been attached to the surface yet, so it can become libdecor's toplevel, once the old one
-    // has gone, and be mapped again.
-    _toplevel.reset();
-    _toplevel = libdecorToplevel();
-    map(_title);
-  }
-  _toplevel->dispatch();
+void WaylandWindow::settleDecorations() {
+  if (!_decorationsRefused) return;
+  _decorationsRefused = false;
+  // Nothing has been attached to the surface yet, so it can become a toplevel that draws its own
+  // decorations, once the old one has gone, and be mapped again.
+  _toplevel.reset();
+  _toplevel = clientDecoratedToplevel();
+  map(_title);
 }
 
-std::optional<int> WaylandWindow::decorationsFd() const {
-  return _toplevel->fd();
+void WaylandWindow::decorationPointer(const DecorationPointer& event) {
+  _toplevel->pointer(event);
 }
 
 void WaylandWindow::configure(const ToplevelConfigure& configure) {
@@ -146,8 +145,8 @@ void WaylandWindow::configure(const ToplevelConfigure& configure) {
   _floatingSize = chosen.floating;
   _toplevel->acknowledge(chosen.size);
 
-  // The configure just acknowledged, and decorations redrawn for it on synchronised subsurfaces (whose old
-  // buffers the plug-in has already destroyed), take effect only with the window's next commit. A new size
+  // The configure just acknowledged, and decorations redrawn for it on synchronised subsurfaces, take
+  // effect only with the window's next commit. A new size
   // brings a new frame; an unchanged one, such as a change of activation, brings none, so commit now.
   if (_committedScale && chosen.size == _size) wl_surface_commit(_surface);
   _size = chosen.size;
@@ -176,6 +175,7 @@ void WaylandWindow::applyGeometry(SurfaceScale scale, PixelSize logicalSize) {
   }
   _committedScale = scale;
   _committedSize = logicalSize;
+  _toplevel->setScale(scale);
 }
 
 void WaylandWindow::present(ShmBuffer& buffer, std::span<const PixelRect> damage, SurfaceScale scale,

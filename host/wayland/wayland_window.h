@@ -23,10 +23,10 @@ class ShmBuffer;
 class WaylandConnection;
 
 /// A toplevel window, decorated so that it can be moved, resized and closed everywhere: by the compositor
-/// where it offers to (xdg-decoration), else through libdecor, which draws the decorations itself. A
-/// compositor that offers to and then asks the window to decorate itself gets libdecor's before anything
-/// is shown. It shows once map() is called, with the title it has then, follows the compositor's
-/// configure events and its scale, and paces frames with frame callbacks.
+/// where it offers to (xdg-decoration), else by decorations it draws itself. A compositor that offers to
+/// and then asks the window to decorate itself gets the window's own before anything is shown. It shows once
+/// map() is called, with the title it has then, follows the compositor's configure events and its scale, and
+/// paces frames with frame callbacks.
 class WaylandWindow {
  public:
   struct Options {
@@ -67,13 +67,11 @@ class WaylandWindow {
   /// Whether the compositor has configured the window, so that frames can be shown.
   bool configured() const { return _configured; }
   void setTitle(const std::string& title);
-  /// Serves the decorations: libdecor's own events and those of its plug-in, or the change to them when
-  /// the compositor asked the window to draw its own. Call once per turn of the loop, after dispatching the
-  /// connection's events.
-  void dispatchDecorations();
-  /// The descriptor of the decoration plug-in's own event sources, to sleep on beside the connection's
-  /// (dispatchDecorations() serves them); nullopt when the plug-in reads only the connection.
-  std::optional<int> decorationsFd() const;
+  /// Hands the window to decorations of its own when the compositor asked it to draw them. Call once per
+  /// turn of the loop, after dispatching the connection's events.
+  void settleDecorations();
+  /// What the pointer did over the decorations' surfaces.
+  void decorationPointer(const DecorationPointer& event);
 
   /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
   /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.
@@ -84,8 +82,6 @@ class WaylandWindow {
   /// to be told when the compositor wants the next frame.
   void present(ShmBuffer& buffer, std::span<const PixelRect> damage, SurfaceScale scale,
                PixelSize logicalSize);
-  /// An error of what decorates the window (the compositor cannot host it), once it has happened.
-  const std::optional<std::string>& failure() const { return _failure; }
 
  private:
   friend struct WindowEvents;
@@ -93,7 +89,7 @@ class WaylandWindow {
   void release();
   Toplevel::Handlers toplevelHandlers();
   std::unique_ptr<Toplevel> serverDecoratedToplevel();
-  std::unique_ptr<Toplevel> libdecorToplevel();
+  std::unique_ptr<Toplevel> clientDecoratedToplevel();
   void configure(const ToplevelConfigure& configure);
   void outputsChanged();
   void applyGeometry(SurfaceScale scale, PixelSize logicalSize);
@@ -105,7 +101,7 @@ class WaylandWindow {
   wp_viewport* _viewport = nullptr;
   wp_fractional_scale_v1* _fractionalScale = nullptr;
   std::unique_ptr<Toplevel> _toplevel;
-  /// The compositor asked the window to draw its decorations, which libdecor takes over next.
+  /// The compositor asked the window to draw its decorations, which it takes over next.
   bool _decorationsRefused = false;
   std::string _title;
   wl_callback* _frameCallback = nullptr;
@@ -119,7 +115,6 @@ class WaylandWindow {
   bool _fullscreen = false;
   std::optional<SurfaceScale> _committedScale;
   PixelSize _committedSize;
-  std::optional<std::string> _failure;
 };
 
 }  // namespace brisk

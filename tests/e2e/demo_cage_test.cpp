@@ -1,7 +1,8 @@
 // The shipped program on cage, nested in the private X server (tests/e2e/nested_session_test.h). cage
 // offers xdg-decoration, and the program asks it for decorations, but cage answers that the window is to
-// decorate itself: the program hands its window to libdecor, which draws a title bar, before it has shown
-// anything. cage shows the window maximized over its whole output, and its title bar above the output.
+// decorate itself: the program gives its window the decorations it draws itself, a title bar, before it
+// has shown anything. cage shows the window maximized over its whole output, and its title bar above the
+// output.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,8 +36,8 @@ class DemoOnCageTest : public testing::NestedSessionTest<NestedCage> {
   }
 };
 
-// libdecor's decorations are the program's own to take down: it ends with nothing left (the sanitizers'
-// leak check) and nothing on standard error.
+// The decorations it draws are its own to take down: it ends with nothing left (the sanitizers' leak check)
+// and nothing on standard error.
 TEST_F(DemoOnCageTest, fills_the_output_and_a_termination_signal_ends_the_process_with_status_zero) {
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
   // The content spans the output; cage leaves the title bar above the output's top.
@@ -47,9 +48,10 @@ TEST_F(DemoOnCageTest, fills_the_output_and_a_termination_signal_ends_the_proces
 }
 
 // The protocol as the program speaks it (WAYLAND_DEBUG). Told that it is to decorate itself before it has
-// attached anything, the program takes down the toplevel it made, in the order the protocol asks, and
-// libdecor makes the same surface a toplevel again, without asking cage for decorations a second time.
-TEST_F(DemoOnCageTest, told_to_decorate_itself_before_showing_anything_it_hands_its_surface_to_libdecor) {
+// attached anything, the program takes down the toplevel it made, in the order the protocol asks, and makes
+// the same surface a toplevel again that it decorates itself, without asking cage for decorations again.
+TEST_F(DemoOnCageTest,
+       told_to_decorate_itself_before_showing_anything_it_makes_its_surface_a_toplevel_again) {
   std::vector<testing::EnvironmentChange> environment = session();
   environment.push_back({"WAYLAND_DEBUG", "client"});
   demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
@@ -82,10 +84,10 @@ TEST_F(DemoOnCageTest, told_to_decorate_itself_before_showing_anything_it_hands_
   const std::vector<Role> found = roles(log);
   ASSERT_EQ(found.size(), 2u) << log;
   const Role& own = found[0];
-  const Role& libdecors = found[1];
-  EXPECT_EQ(libdecors.surface, own.surface) << "libdecor took another surface";
-  EXPECT_EQ(log.find(own.surface + ".attach("), log.find(own.surface + ".attach(", libdecors.at))
-      << "a buffer was attached before libdecor had the surface";
+  const Role& drawn = found[1];
+  EXPECT_EQ(drawn.surface, own.surface) << "another surface became the toplevel";
+  EXPECT_EQ(log.find(own.surface + ".attach("), log.find(own.surface + ".attach(", drawn.at))
+      << "a buffer was attached before the surface was a toplevel again";
   std::smatch toplevel;
   ASSERT_TRUE(std::regex_search(
       log, toplevel, std::regex(own.xdgSurface + R"(\.get_toplevel\(new id (xdg_toplevel@\d+)\))")));
@@ -96,16 +98,16 @@ TEST_F(DemoOnCageTest, told_to_decorate_itself_before_showing_anything_it_hands_
                                    toplevel[1].str())));
   EXPECT_EQ(log.find("get_toplevel_decoration(", decoration.position() + decoration.length()),
             std::string::npos)
-      << "libdecor asked cage for decorations too";
+      << "cage was asked for decorations again";
   EXPECT_NE(log.find(decoration[1].str() + ".configure(1)"), std::string::npos) << log;
 
   std::size_t previous = own.at;
   for (const std::string& request : {decoration[1].str() + ".destroy()", toplevel[1].str() + ".destroy()",
                                      own.xdgSurface + ".destroy()"}) {
     const std::size_t next = log.find(request, previous);
-    EXPECT_LT(next, libdecors.at) << request
-                                  << " is missing, out of order or after libdecor took the surface:\n"
-                                  << log.substr(own.at);
+    EXPECT_LT(next, drawn.at) << request
+                              << " is missing, out of order or after the surface was a toplevel again:\n"
+                              << log.substr(own.at);
     previous = next;
   }
 }

@@ -38,6 +38,30 @@ class DemoOnWaylandTest : public testing::NestedSessionTest<NestedWeston> {
     compositor = std::make_unique<NestedWeston>(display(), options);
   }
 
+  /// Opens the program, its environment changed by `extra`, on weston's desktop shell, which leaves
+  /// decorations to the window, with room around its 800 × 600 window, and returns where its app bar's
+  /// top-right corner then is.
+  std::optional<Point> openOnTheDesktop(const std::vector<EnvironmentChange>& extra = {}) {
+    startWeston({.shell = NestedWeston::Shell::desktop, .width = kDesktopWidth, .height = 760});
+    restPointer();
+    std::vector<EnvironmentChange> environment = session();
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, environment);
+    const std::optional<Point> shown = appBarCorner([](Point) { return true; });
+    if (!shown) return std::nullopt;
+    // The shell places a window at random, its title bar at times under the panel: drag it by the page
+    // with the shell's move binding (Super and the left button) so that the app bar starts at a known row.
+    constexpr double kAppBarTop = 200;
+    const Point grip = *shown + Point{-400, 200};
+    movePointer(grip);
+    const Point dropped = grip + Point{0, kAppBarTop - shown->y};
+    xdotool("keydown super mousedown 1 mousemove --window " + std::to_string(compositor->window()) + " " +
+            std::to_string(int(dropped.x)) + " " + std::to_string(int(dropped.y)) + " mouseup 1 keyup super");
+    return appBarCorner([&](Point at) { return at.y == kAppBarTop; });
+  }
+
+  static constexpr int kDesktopWidth = 1000;
+
   /// Waits until the output, but for the rows of the resting cursor, looks like the reference image
   /// tests/app/golden/<name>.png.
   void expectOutputMatches(const std::string& name) { expectMatches(name, output(), kCursorRows); }
@@ -75,24 +99,8 @@ TEST_F(DemoOnWaylandTest, at_output_scale_two_every_pixel_is_the_references_at_p
 }
 
 TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_process_with_status_zero) {
-  // A desktop shell, which leaves decorations to the window, with room around an 800 × 600 window.
-  startWeston({.shell = NestedWeston::Shell::desktop, .width = 1000, .height = 760});
-  restPointer();
-  demo = std::make_unique<ChildProcess>(BRISK_DEMO_PROGRAM, session());
-  const std::optional<Point> shown = appBarCorner([](Point) { return true; });
-  ASSERT_TRUE(shown);
-
-  // The shell places a window at random, its title bar at times under the panel: drag it by the page with
-  // the shell's move binding (Super and the left button) so that the app bar starts at a known row.
-  constexpr double kAppBarTop = 200;
-  const Point grip = *shown + Point{-400, 200};
-  movePointer(grip);
-  const Point dropped = grip + Point{0, kAppBarTop - shown->y};
-  xdotool("keydown super mousedown 1 mousemove --window " + std::to_string(compositor->window()) + " " +
-          std::to_string(int(dropped.x)) + " " + std::to_string(int(dropped.y)) + " mouseup 1 keyup super");
-  const std::optional<Point> corner = appBarCorner([&](Point at) { return at.y == kAppBarTop; });
+  const std::optional<Point> corner = openOnTheDesktop();
   ASSERT_TRUE(corner);
-
   // The title bar sits right above the content, its close button rightmost. Its left part holds nothing but
   // its colour, where the desktop's patterned background would show if it were not drawn.
   const auto titleBar = shot({static_cast<int>(corner->x) - 790, static_cast<int>(corner->y) - 4, 200, 1});
@@ -103,6 +111,42 @@ TEST_F(DemoOnWaylandTest, the_close_button_of_the_decorations_it_draws_ends_the_
   movePointer({corner->x - 16, corner->y - 12});
   xdotool("click 1");
   EXPECT_EQ(demo->waitForExit(20s), 0) << "stderr: " << demo->standardError();
+}
+
+TEST_F(DemoOnWaylandTest,
+       its_maximize_button_fills_the_desktop_and_a_double_click_on_the_title_puts_it_back) {
+  const std::optional<Point> placed = openOnTheDesktop();
+  ASSERT_TRUE(placed);
+  // The maximize button is second from the right.
+  movePointer({placed->x - 48, placed->y - 16});
+  xdotool("click 1");
+  // The app bar's last column is then the output's, and its title bar lies right under the panel.
+  const std::optional<Point> maximized = appBarCorner([](Point at) { return at.x == kDesktopWidth - 1; });
+  ASSERT_TRUE(maximized);
+  movePointer({maximized->x - 400, maximized->y - 16});
+  xdotool("click --repeat 2 --delay 100 1");
+  EXPECT_TRUE(appBarCorner([&](Point at) { return at == *placed; })) << "not back where it was";
+  EXPECT_EQ(demo->standardError(), "");
+}
+
+TEST_F(DemoOnWaylandTest, dragging_the_border_beside_it_resizes_it) {
+  // The protocol as the program speaks it tells when weston has taken up the resize it asked for.
+  const std::optional<Point> placed = openOnTheDesktop({{"WAYLAND_DEBUG", "client"}});
+  ASSERT_TRUE(placed);
+  // Just right of the content, within the border that the window leaves there for the pointer.
+  const Point grip{placed->x + 4, placed->y + 300};
+  movePointer(grip);
+  const std::size_t pressed = demo->standardError().size();
+  xdotool("mousedown 1");
+  // weston answers the request with a configure that says the window is being resized; only motion after
+  // that resizes it.
+  const std::regex resizeTakenUp(R"(xdg_toplevel@\d+\.resize\([^]*xdg_toplevel@\d+\.configure\()");
+  ASSERT_TRUE(
+      waitUntil([&] { return std::regex_search(demo->standardError().substr(pressed), resizeTakenUp); },
+                kStartTimeout));
+  movePointer(grip - Point{100, 0});
+  xdotool("mouseup 1");
+  EXPECT_TRUE(appBarCorner([&](Point at) { return at == *placed - Point{100, 0}; })) << "not 100 narrower";
 }
 
 TEST_F(DemoOnWaylandTest, a_termination_signal_ends_the_process_with_status_zero) {

@@ -278,7 +278,7 @@ TEST_F(WaylandHostAtScaleTwoTest, a_window_whose_making_fails_leaves_nothing_poi
   expectAWindowWhoseMakingFailsToLeaveNothingPointingAtItOrBehind();
 }
 
-// sway decorates windows itself (xdg-decoration), so the window makes its toplevel without libdecor.
+// sway decorates windows itself (xdg-decoration), so the window draws no decorations of its own.
 class WaylandHostOnSwayAtScaleTwoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
