@@ -138,6 +138,11 @@ void ClientDecoratedToplevel::setScale(SurfaceScale scale) {
   updateDecorations();
 }
 
+void ClientDecoratedToplevel::setBrightness(Brightness brightness) {
+  _look.dark = brightness == Brightness::dark;
+  drawBar();
+}
+
 void ClientDecoratedToplevel::updateDecorations() {
   if (barShown()) {
     xdg_surface_set_window_geometry(_xdgSurface, 0, -title_bar::kHeight, _size.width,

@@ -49,6 +49,7 @@ class ClientDecoratedToplevel final : public Toplevel {
   void acknowledge(PixelSize size) override;
   void pointer(const DecorationPointer& event) override;
   void setScale(SurfaceScale scale) override;
+  void setBrightness(Brightness brightness) override;
 
  private:
   friend struct ClientDecoratedEvents;

@@ -24,13 +24,19 @@ constexpr Part kButtons[] = {Part::minimize, Part::maximize, Part::close};
 struct Colours {
   Color background;
   Color foreground;
+  /// What a button's state layer is a shade of.
+  Color state;
 };
 
-// Neutral, as the desktop's own decorations are: a darker bar and full-strength text mark the active
-// window.
-Colours coloursFor(bool active) {
-  return active ? Colours{Color(0xFFDCDCDC), Color(0xDE000000)}
-                : Colours{Color(0xFFF0F0F0), Color(0x61000000)};
+// Neutral, as the desktop's own decorations are; the active window's bar stands out from the page more
+// than an inactive one's, and its text is at full strength.
+Colours coloursFor(const Look& look) {
+  if (look.dark) {
+    return look.active ? Colours{Color(0xFF303030), Color(0xDEFFFFFF), Color(0xFFFFFFFF)}
+                       : Colours{Color(0xFF242424), Color(0x61FFFFFF), Color(0xFFFFFFFF)};
+  }
+  return look.active ? Colours{Color(0xFFDCDCDC), Color(0xDE000000), Color(0xFF000000)}
+                     : Colours{Color(0xFFF0F0F0), Color(0x61000000), Color(0xFF000000)};
 }
 
 char32_t iconOf(Part part, bool maximized) {
@@ -61,26 +67,29 @@ Part partAt(Point point, int width) {
 }
 
 void paint(Surface& surface, double ratio, int width, const Look& look) {
-  const Colours colours = coloursFor(look.active);
+  const Colours colours = coloursFor(look);
   Canvas canvas(surface);
   canvas.scale(ratio);
   canvas.clearRect({0, 0, static_cast<double>(width), kHeight}, colours.background);
 
-  const Rect buttons = Rect::fromPoints(buttonRect(kButtons[0], width).origin(),
-                                        {static_cast<double>(width), static_cast<double>(kHeight)});
-  const TextLayout title(look.title, {.size = 14, .weight = 500, .color = colours.foreground},
-                         std::max(0.0, buttons.x - 2 * kButton), ratio);
-  // Centred on the bar, unless that would run it into the buttons.
-  const double titleX = std::min((width - title.size().width) / 2, buttons.x - kButton - title.size().width);
-  canvas.drawText(title,
-                  {std::max(titleX, static_cast<double>(kButton)), (kHeight - title.size().height) / 2});
+  // One line, centred on the bar unless that would run it into the buttons; cut off where it is too long.
+  const double buttonsLeft = buttonRect(kButtons[0], width).x;
+  const Rect titleArea =
+      Rect::fromPoints({kButton, 0}, {std::max<double>(kButton, buttonsLeft - kButton), kHeight});
+  const TextLayout title(look.title, {.size = 14, .weight = 500, .color = colours.foreground}, kInfinity,
+                         ratio);
+  const double titleX = std::min((width - title.size().width) / 2, titleArea.right() - title.size().width);
+  canvas.save();
+  canvas.clipRect(titleArea);
+  canvas.drawText(title, {std::max(titleX, titleArea.x), (kHeight - title.size().height) / 2});
+  canvas.restore();
 
   for (const Part button : kButtons) {
     const Rect area = buttonRect(button, width);
     if (look.hovered == button || look.pressed == button) {
       // The state layers Material buttons show: 8% of the foreground hovered, 12% pressed.
       const double opacity = look.pressed == button ? 0.12 : 0.08;
-      canvas.fillCircle(area.center(), kHoverRadius, Color(0xFF000000).withOpacity(opacity));
+      canvas.fillCircle(area.center(), kHoverRadius, colours.state.withOpacity(opacity));
     }
     const TextLayout icon = TextLayout::symbol(
         iconOf(button, look.maximized),

@@ -22,6 +22,8 @@ enum class Part { none, title, minimize, maximize, close };
 struct Look {
   std::string title;
   bool active = true;
+  /// In the dark colours, as the application is.
+  bool dark = false;
   bool maximized = false;
   Part hovered = Part::none;
   Part pressed = Part::none;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/geometry.h"
+#include "core/platform_settings.h"
 #include "host/wayland/surface_scale.h"
 
 struct wl_surface;
@@ -66,6 +67,8 @@ class Toplevel {
   virtual void pointer(const DecorationPointer&) {}
   /// The window's surface shows at `scale` from its next commit on; decorations it draws follow.
   virtual void setScale(SurfaceScale) {}
+  /// The window's next commit shows the application light or dark; decorations it draws follow.
+  virtual void setBrightness(Brightness) {}
 };
 
 }  // namespace brisk

@@ -124,6 +124,7 @@ EventLoopHost::NextFrame WaylandHost::drawFrame() {
                               ? _treeSize
                               : PixelSize{static_cast<int>(bufferSize.width / ratio),
                                           static_cast<int>(bufferSize.height / ratio)};
+  _window.setBrightness(_tree.platformSettings().brightness);
   _window.present(*buffer, damage, _treeScale, shown);
   _ring.presented(slot, damage);
   return NextFrame::whenAsked;

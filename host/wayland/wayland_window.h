@@ -72,6 +72,8 @@ class WaylandWindow {
   void settleDecorations();
   /// What the pointer did over the decorations' surfaces.
   void decorationPointer(const DecorationPointer& event);
+  /// The application shows light or dark from the next present() on; decorations the window draws follow.
+  void setBrightness(Brightness brightness) { _toplevel->setBrightness(brightness); }
 
   /// Whether the compositor has yet to ask for the frame after the last one presented. Nothing is
   /// drawn meanwhile: it also holds back frame callbacks while the window cannot be seen.

@@ -28,9 +28,9 @@ TEST(TitleBar, has_minimize_maximize_and_close_at_its_right_end_and_the_title_ev
   EXPECT_TRUE(title_bar::buttonRect(Part::title, 800).isEmpty());
 }
 
-// The bar in its colours at ratios 1 and 2: the active window's darker than an inactive one's, the title
-// in the middle, and a button the pointer is over shaded.
-TEST(TitleBar, shows_whether_its_window_is_active_and_which_button_the_pointer_is_over) {
+// The bar in its colours at ratios 1 and 2: the active window's unlike an inactive one's, dark for a dark
+// application, the title in the middle, and a button the pointer is over shaded.
+TEST(TitleBar, shows_whether_its_window_is_active_and_dark_and_which_button_the_pointer_is_over) {
   constexpr int kWidth = 400;
   for (const int ratio : {1, 2}) {
     SCOPED_TRACE(ratio);
@@ -42,6 +42,7 @@ TEST(TitleBar, shows_whether_its_window_is_active_and_which_button_the_pointer_i
     const Surface active = painted({.title = "Brisk Demo"});
     const Surface inactive = painted({.title = "Brisk Demo", .active = false});
     const Surface hovered = painted({.title = "Brisk Demo", .hovered = Part::close});
+    const Surface dark = painted({.title = "Brisk Demo", .dark = true, .hovered = Part::close});
     const auto at = [ratio](const Surface& surface, double x, double y) {
       return surface.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
     };
@@ -50,6 +51,9 @@ TEST(TitleBar, shows_whether_its_window_is_active_and_which_button_the_pointer_i
     EXPECT_NE(background, at(inactive, 4, 4));
     EXPECT_GT(background.argb & 0xFF, at(hovered, 378, 6).argb & 0xFF) << "no shade under the pointer";
     EXPECT_EQ(at(active, 378, 6), background) << "a shade where the pointer is not";
+    EXPECT_LT(at(dark, 4, 4).argb & 0xFF, 0x80) << "not dark";
+    EXPECT_LT(at(dark, 4, 4).argb & 0xFF, at(dark, 378, 6).argb & 0xFF)
+        << "no lighter shade under the pointer";
     int ink = 0;
     for (int x = 0; x < kWidth * ratio; ++x)
       if (active.pixel(x, title_bar::kHeight * ratio / 2) != background) ++ink;
