@@ -217,10 +217,10 @@ void ClientDecoratedToplevel::setLook(const title_bar::Look& look) {
   wl_surface_commit(_surface);
 }
 
-void ClientDecoratedToplevel::pointer(const DecorationPointer& event) {
-  if (event.surface == nullptr) return;
+ResizeEdge ClientDecoratedToplevel::pointer(const DecorationPointer& event) {
+  if (event.surface == nullptr) return ResizeEdge::none;
   if (event.surface == _bar) barPointer(event);
-  if (event.surface == _frame) framePointer(event);
+  return event.surface == _frame ? framePointer(event) : ResizeEdge::none;
 }
 
 void ClientDecoratedToplevel::barPointer(const DecorationPointer& event) {
@@ -286,15 +286,16 @@ void ClientDecoratedToplevel::barPointer(const DecorationPointer& event) {
   }
 }
 
-void ClientDecoratedToplevel::framePointer(const DecorationPointer& event) {
+ResizeEdge ClientDecoratedToplevel::framePointer(const DecorationPointer& event) {
   if (event.kind == DecorationPointer::Kind::enter || event.kind == DecorationPointer::Kind::motion)
     _framePointer = event.position;
-  if (event.kind != DecorationPointer::Kind::button || event.button != BTN_LEFT || !event.pressed) return;
   const Size frame{static_cast<double>(_size.width + 2 * kResizeBorder),
                    static_cast<double>(_size.height + title_bar::kHeight + 2 * kResizeBorder)};
   const ResizeEdge edge = resizeEdgeAt(_framePointer, frame);
-  if (edge != ResizeEdge::none)
+  if (event.kind == DecorationPointer::Kind::button && event.button == BTN_LEFT && event.pressed &&
+      edge != ResizeEdge::none)
     xdg_toplevel_resize(_toplevel, _connection.seat(), event.serial, static_cast<std::uint32_t>(edge));
+  return edge;
 }
 
 }  // namespace brisk

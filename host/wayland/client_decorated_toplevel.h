@@ -47,7 +47,7 @@ class ClientDecoratedToplevel final : public Toplevel {
   void setTitle(const std::string& title) override;
   void map() override;
   void acknowledge(PixelSize size) override;
-  void pointer(const DecorationPointer& event) override;
+  ResizeEdge pointer(const DecorationPointer& event) override;
   void setScale(SurfaceScale scale) override;
   void setBrightness(Brightness brightness) override;
 
@@ -66,7 +66,7 @@ class ClientDecoratedToplevel final : public Toplevel {
   /// Paints the bar anew when what it shows changed.
   void drawBar();
   void barPointer(const DecorationPointer& event);
-  void framePointer(const DecorationPointer& event);
+  ResizeEdge framePointer(const DecorationPointer& event);
   /// Draws a change of the bar's look at once: the window's surface is committed, which shows it.
   void setLook(const title_bar::Look& look);
 

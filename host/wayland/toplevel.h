@@ -6,6 +6,7 @@
 
 #include "core/geometry.h"
 #include "core/platform_settings.h"
+#include "host/wayland/resize_edge.h"
 #include "host/wayland/surface_scale.h"
 
 struct wl_surface;
@@ -63,8 +64,9 @@ class Toplevel {
   virtual void map() = 0;
   /// Takes the configure being handled at `size` (content, logical pixels); its next commit shows it.
   virtual void acknowledge(PixelSize size) = 0;
-  /// What the pointer did over a surface of the decorations'.
-  virtual void pointer(const DecorationPointer&) {}
+  /// What the pointer did over a surface of the decorations'. Returns the edge the window would be resized
+  /// from there, whose cursor shows, or none for the arrow.
+  virtual ResizeEdge pointer(const DecorationPointer&) { return ResizeEdge::none; }
   /// The window's surface shows at `scale` from its next commit on; decorations it draws follow.
   virtual void setScale(SurfaceScale) {}
   /// The window's next commit shows the application light or dark; decorations it draws follow.

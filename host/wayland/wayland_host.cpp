@@ -36,7 +36,9 @@ WaylandHost::WaylandHost(std::unique_ptr<WaylandConnection> connection, WaylandH
       _seat(*_connection, _window.surface(), scheduler(), seatEventsFor(_tree),
             [this] { return static_cast<int>(std::ceil(devicePixelRatio())); }) {
   gWaylandHostExists = true;
-  _seat.onDecorationPointer = [this](const DecorationPointer& event) { _window.decorationPointer(event); };
+  _seat.onDecorationPointer = [this](const DecorationPointer& event) {
+    return _window.decorationPointer(event);
+  };
   resizeTree();
   _tree.onTitleChanged = [this](const std::string& title) {
     if (_window.mapped()) _window.setTitle(title);

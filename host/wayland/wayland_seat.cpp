@@ -21,12 +21,12 @@ struct PointerEvents {
     self._decorationSurface = self._pointerInside || surface == nullptr ? nullptr : surface;
     if (!self._pointerInside && self._decorationSurface == nullptr) return;
     self._enterSerial = serial;
-    self._cursor->show(serial, self._cursorScale());
     const Point position{wl_fixed_to_double(x), wl_fixed_to_double(y)};
     if (self._decorationSurface != nullptr) {
       self.tellDecoration({.kind = DecorationPointer::Kind::enter, .position = position, .serial = serial});
       return;
     }
+    self._cursor->show(serial, self._cursorScale());
     self._buttonHeld = false;
     self._pointerPosition = position;
     self.deliverPointer(PointerPhase::move);
@@ -141,8 +141,9 @@ WaylandSeat::~WaylandSeat() {
 }
 
 void WaylandSeat::scaleChanged() {
-  if ((_pointerInside || _decorationSurface != nullptr) && _cursor)
-    _cursor->show(_enterSerial, _cursorScale());
+  if (_pointerInside && _cursor) _cursor->show(_enterSerial, _cursorScale());
+  if (_decorationSurface != nullptr && _cursor)
+    _cursor->show(_enterSerial, _cursorScale(), _decorationCursor);
 }
 
 void WaylandSeat::updateDevices() {
@@ -199,7 +200,12 @@ void WaylandSeat::setKeyboardFocused(bool focused) {
 
 void WaylandSeat::tellDecoration(DecorationPointer event) {
   event.surface = _decorationSurface;
-  if (onDecorationPointer) onDecorationPointer(event);
+  const ResizeEdge edge = onDecorationPointer ? onDecorationPointer(event) : ResizeEdge::none;
+  if (event.kind == DecorationPointer::Kind::leave) return;
+  // Each entry sets a cursor; within the surface, only a change of it does.
+  if (event.kind == DecorationPointer::Kind::enter || edge != _decorationCursor)
+    _cursor->show(_enterSerial, _cursorScale(), edge);
+  _decorationCursor = edge;
 }
 
 void WaylandSeat::deliverPointer(PointerPhase phase) {

@@ -36,8 +36,9 @@ class WaylandSeat {
   /// the pointer entered before it says which output the window is on.)
   void scaleChanged();
 
-  /// The pointer over a surface of the client's other than the window's content.
-  std::function<void(const DecorationPointer&)> onDecorationPointer;
+  /// The pointer over a surface of the client's other than the window's content; returns the edge whose
+  /// resize cursor shows there, or none for the arrow.
+  std::function<ResizeEdge(const DecorationPointer&)> onDecorationPointer;
 
  private:
   friend struct PointerEvents;
@@ -58,8 +59,9 @@ class WaylandSeat {
   wl_pointer* _pointer = nullptr;
   std::unique_ptr<PointerCursor> _cursor;
   bool _pointerInside = false;
-  wl_surface* _decorationSurface = nullptr;  // the other surface the pointer is over, if any
-  std::uint32_t _enterSerial = 0;            // of the pointer's last entry, which setting a cursor names
+  wl_surface* _decorationSurface = nullptr;         // the other surface the pointer is over, if any
+  ResizeEdge _decorationCursor = ResizeEdge::none;  // the cursor shown over it
+  std::uint32_t _enterSerial = 0;  // of the pointer's last entry, which setting a cursor names
   bool _buttonHeld = false;
   Point _pointerPosition;
   wl_keyboard* _keyboard = nullptr;

@@ -134,8 +134,8 @@ void WaylandWindow::settleDecorations() {
   map(_title);
 }
 
-void WaylandWindow::decorationPointer(const DecorationPointer& event) {
-  _toplevel->pointer(event);
+ResizeEdge WaylandWindow::decorationPointer(const DecorationPointer& event) {
+  return _toplevel->pointer(event);
 }
 
 void WaylandWindow::configure(const ToplevelConfigure& configure) {

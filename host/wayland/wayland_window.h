@@ -70,8 +70,8 @@ class WaylandWindow {
   /// Hands the window to decorations of its own when the compositor asked it to draw them. Call once per
   /// turn of the loop, after dispatching the connection's events.
   void settleDecorations();
-  /// What the pointer did over the decorations' surfaces.
-  void decorationPointer(const DecorationPointer& event);
+  /// What the pointer did over the decorations' surfaces; returns the edge whose cursor shows there.
+  ResizeEdge decorationPointer(const DecorationPointer& event);
   /// The application shows light or dark from the next present() on; decorations the window draws follow.
   void setBrightness(Brightness brightness) { _toplevel->setBrightness(brightness); }
 

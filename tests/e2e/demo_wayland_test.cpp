@@ -16,8 +16,10 @@
 #include "testing/demo_window.h"
 #include "testing/nested_weston.h"
 #include "testing/process_maps.h"
+#include "testing/temporary_directory.h"
 #include "testing/test_desktop.h"
 #include "testing/x_connection.h"
+#include "testing/xcursor_file.h"
 #include "tests/e2e/nested_session_test.h"
 
 namespace brisk {
@@ -147,6 +149,32 @@ TEST_F(DemoOnWaylandTest, dragging_the_border_beside_it_resizes_it) {
   movePointer(grip - Point{100, 0});
   xdotool("mouseup 1");
   EXPECT_TRUE(appBarCorner([&](Point at) { return at == *placed - Point{100, 0}; })) << "not 100 narrower";
+}
+
+// weston offers no cursor shapes, so the window draws its cursors from the theme: here one of the test's
+// own, whose arrow is all green and whose arrow for resizing from the right is all red.
+TEST_F(DemoOnWaylandTest, over_the_border_beside_it_the_pointer_shows_the_arrow_that_resizes_from_there) {
+  constexpr std::uint32_t kArrow = 0xFF00FF00;
+  constexpr std::uint32_t kRightArrow = 0xFFFF0000;
+  const testing::TemporaryDirectory themes;
+  testing::writeXcursorFile(themes.path() / "brisk-e2e/cursors/default", {{.pixel = kArrow}});
+  testing::writeXcursorFile(themes.path() / "brisk-e2e/cursors/e-resize", {{.pixel = kRightArrow}});
+  const std::optional<Point> placed = openOnTheDesktop(
+      {{"XCURSOR_PATH", themes.path().string()}, {"XCURSOR_THEME", "brisk-e2e"}, {"XCURSOR_SIZE", "24"}});
+  ASSERT_TRUE(placed);
+  // weston draws the cursor into its output, its hotspot (the top-left pixel here) at the pointer.
+  const auto cursorAt = [&](Point pointer, std::uint32_t expected) {
+    movePointer(pointer);
+    return waitUntil(
+        [&] {
+          const auto pixel = shot({static_cast<int>(pointer.x) + 10, static_cast<int>(pointer.y) + 10, 1, 1});
+          return pixel && pixel->pixels.front() == expected;
+        },
+        kSettleTimeout);
+  };
+  EXPECT_TRUE(cursorAt({placed->x - 400, placed->y + 300}, kArrow)) << "over the page";
+  EXPECT_TRUE(cursorAt({placed->x + 4, placed->y + 300}, kRightArrow)) << "over the right border";
+  EXPECT_TRUE(cursorAt({placed->x - 400, placed->y - 16}, kArrow)) << "over the title bar";
 }
 
 TEST_F(DemoOnWaylandTest, a_termination_signal_ends_the_process_with_status_zero) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/wayland/theme_cursor.h"
+#include "testing/xcursor_file.h"
 
 namespace brisk {
 namespace {
@@ -19,45 +20,12 @@ namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 2> kArrowNames{"default", "left_ptr"};
 
-struct Image {
-  int size;  // nominal, and width and height
-  int hotspotX;
-  int hotspotY;
-};
-
-void putWord(std::ofstream& out, std::uint32_t word) {
-  const char bytes[4] = {static_cast<char>(word), static_cast<char>(word >> 8), static_cast<char>(word >> 16),
-                         static_cast<char>(word >> 24)};
-  out.write(bytes, 4);
-}
-
-// A cursor file as themes ship them: a table of contents, then one image chunk per size. Each image's
-// pixels are its size in the blue byte, so which one was read shows.
-void writeCursor(const fs::path& path, const std::vector<Image>& images) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  constexpr std::uint32_t kImageType = 0xFFFD0002;
-  putWord(out, 0x72756358);  // "Xcur"
-  putWord(out, 16);
-  putWord(out, 0x10000);
-  putWord(out, static_cast<std::uint32_t>(images.size()));
-  std::uint32_t position = 16 + 12 * static_cast<std::uint32_t>(images.size());
-  for (const Image& image : images) {
-    putWord(out, kImageType);
-    putWord(out, static_cast<std::uint32_t>(image.size));
-    putWord(out, position);
-    position += 36 + 4 * static_cast<std::uint32_t>(image.size * image.size);
-  }
-  for (const Image& image : images) {
-    for (const std::uint32_t word :
-         {36u, kImageType, static_cast<std::uint32_t>(image.size), 1u, static_cast<std::uint32_t>(image.size),
-          static_cast<std::uint32_t>(image.size), static_cast<std::uint32_t>(image.hotspotX),
-          static_cast<std::uint32_t>(image.hotspotY), 0u}) {
-      putWord(out, word);
-    }
-    for (int i = 0; i < image.size * image.size; ++i)
-      putWord(out, 0xFF000000u | static_cast<std::uint32_t>(image.size));
-  }
+// Each image's pixels are its size in the blue byte, so which one was read shows.
+void writeCursor(const fs::path& path, const std::vector<testing::XcursorImage>& images) {
+  std::vector<testing::XcursorImage> coloured = images;
+  for (testing::XcursorImage& image : coloured)
+    image.pixel = 0xFF000000u | static_cast<std::uint32_t>(image.size);
+  testing::writeXcursorFile(path, coloured);
 }
 
 void writeFile(const fs::path& path, const std::string& text) {
