@@ -10,6 +10,7 @@
 #include "core/assert.h"
 #include "host/wayland/resize_edge.h"
 #include "host/wayland/shm_buffer.h"
+#include "host/wayland/surface_geometry.h"
 #include "host/wayland/wayland_connection.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -190,15 +191,7 @@ void ClientDecoratedToplevel::drawBar() {
   }
   title_bar::paint(target->buffer->surface(), scale.devicePixelRatio(), _size.width, _look);
   target->busy = true;
-  if (_connection.compositorVersion() >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
-    wl_surface_set_buffer_scale(_bar, scale.bufferScale());
-  if (_barViewport != nullptr) {
-    if (scale.usesViewport()) {
-      wp_viewport_set_destination(_barViewport, logical.width, logical.height);
-    } else {
-      wp_viewport_set_destination(_barViewport, -1, -1);
-    }
-  }
+  showAtScale(_connection, _bar, _barViewport, scale, logical);
   wl_surface_attach(_bar, target->buffer->buffer(), 0, 0);
   wl_surface_damage(_bar, 0, 0, INT32_MAX, INT32_MAX);
   wl_surface_commit(_bar);

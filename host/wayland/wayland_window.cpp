@@ -9,6 +9,7 @@
 #include "host/wayland/content_size.h"
 #include "host/wayland/server_decorated_toplevel.h"
 #include "host/wayland/shm_buffer.h"
+#include "host/wayland/surface_geometry.h"
 #include "host/wayland/wayland_connection.h"
 #include "viewporter-client-protocol.h"
 
@@ -164,15 +165,7 @@ void WaylandWindow::outputsChanged() {
 
 void WaylandWindow::applyGeometry(SurfaceScale scale, PixelSize logicalSize) {
   if (_committedScale == scale && _committedSize == logicalSize) return;
-  if (_connection.compositorVersion() >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
-    wl_surface_set_buffer_scale(_surface, scale.bufferScale());
-  if (_viewport != nullptr) {
-    if (scale.usesViewport()) {
-      wp_viewport_set_destination(_viewport, logicalSize.width, logicalSize.height);
-    } else {
-      wp_viewport_set_destination(_viewport, -1, -1);
-    }
-  }
+  showAtScale(_connection, _surface, _viewport, scale, logicalSize);
   _committedScale = scale;
   _committedSize = logicalSize;
   _toplevel->setScale(scale);
