@@ -127,7 +127,7 @@ class ProcessBench {
     std::vector<EnvironmentChange> environment = this->environment();
     environment.insert(environment.end(), _extraEnvironment.begin(), _extraEnvironment.end());
     const bool onCompositor = _weston && subject == Subject::demo;
-    if (onCompositor) waitUntilTheOutputShowsNoWindow();
+    if (_weston) waitUntilTheOutputShowsNoWindow();
     demo.process = std::make_unique<ChildProcess>(subject == Subject::demo ? _program : BRISK_BARE_XCB_TEXT,
                                                   environment);
     const char* title = subject == Subject::demo ? kDemoTitle : kBareTitle;
@@ -188,7 +188,8 @@ class ProcessBench {
 
   /// Waits (bounded) until the compositor's output shows no app bar: until it repaints, it still shows the
   /// window of the last run, and where the bare window lay over it, the bare window's pixels, either of
-  /// which a start would take for its first frame.
+  /// which a start would take for its first frame. The bare window, too, shows what lay under it until it
+  /// paints (it has no background of its own), and it opens over the output.
   void waitUntilTheOutputShowsNoWindow() {
     const auto deadline = Clock::now() + 10s;
     while (true) {
