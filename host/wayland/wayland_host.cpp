@@ -73,6 +73,8 @@ void WaylandHost::waitForEvents(std::optional<TimePoint> deadline) {
     wl_display_cancel_read(display);
     throw;
   }
+  // Once the first frame is on its way: the keymap compiles while the compositor shows it.
+  if (_presented) _seat.compileKeymap();
   std::array<pollfd, 1> watched{
       {{wl_display_get_fd(display), static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0}}};
   _wait.wait(watched, deadline);
@@ -128,6 +130,7 @@ EventLoopHost::NextFrame WaylandHost::drawFrame() {
                                           static_cast<int>(bufferSize.height / ratio)};
   _window.setBrightness(_tree.platformSettings().brightness);
   _window.present(*buffer, damage, _treeScale, shown);
+  _presented = true;
   _ring.presented(slot, damage);
   return NextFrame::whenAsked;
 }

@@ -67,6 +67,7 @@ class WaylandHost final : public LinuxWindowHost {
   BufferRing _ring;
   std::array<std::unique_ptr<ShmBuffer>, BufferRing::kMaxBuffers> _buffers;
   int _buffersMade = 0;
+  bool _presented = false;  // a frame has been shown
   /// The size and scale the tree was last laid out for.
   PixelSize _treeSize;
   SurfaceScale _treeScale = SurfaceScale::whole(1);

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "host/wayland/keymap_file.h"
 #include "host/wayland/wayland_connection.h"
@@ -89,11 +90,10 @@ struct KeyboardEvents {
       close(fd);
       return;
     }
-    const auto error = setKeymapFromFile(self._xkb, fd, size);
-    if (error && !self._keymapReported) {
-      std::fprintf(stderr, "brisk: the keyboard will not work: %s\n", error->c_str());
-      self._keymapReported = true;
-    }
+    // Compiled when first needed, or once the first frame is on its way (compileKeymap()).
+    if (self._pendingKeymapFd >= 0) close(self._pendingKeymapFd);
+    self._pendingKeymapFd = fd;
+    self._pendingKeymapSize = size;
   }
   static void enter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
     WaylandSeat& self = seat(data);
@@ -108,11 +108,14 @@ struct KeyboardEvents {
                   std::uint32_t state) {
     WaylandSeat& self = seat(data);
     if (!self._keyboardFocused) return;
+    self.compileKeymap();
     self._keys.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, timeMs);
   }
   static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
-    seat(data)._xkb.setModifiers(depressed, latched, locked, group);
+    WaylandSeat& self = seat(data);
+    self._modifiers = {depressed, latched, locked, group};
+    self._xkb.setModifiers(depressed, latched, locked, group);
   }
   static void repeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
     seat(data)._keys.setRepeatRate(rate, delay);
@@ -180,7 +183,19 @@ void WaylandSeat::releasePointer(bool tellWindow) {
   _pointer = nullptr;
 }
 
+void WaylandSeat::compileKeymap() {
+  if (_pendingKeymapFd < 0) return;
+  const auto error = setKeymapFromFile(_xkb, std::exchange(_pendingKeymapFd, -1), _pendingKeymapSize);
+  if (error && !_keymapReported) {
+    std::fprintf(stderr, "brisk: the keyboard will not work: %s\n", error->c_str());
+    _keymapReported = true;
+  }
+  // What the compositor said of the modifiers meanwhile needed a keymap to take effect.
+  _xkb.setModifiers(_modifiers[0], _modifiers[1], _modifiers[2], _modifiers[3]);
+}
+
 void WaylandSeat::releaseKeyboard() {
+  if (_pendingKeymapFd >= 0) close(std::exchange(_pendingKeymapFd, -1));
   if (_keyboard == nullptr) return;
   _keys.stop();
   setKeyboardFocused(false);

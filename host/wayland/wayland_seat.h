@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ class WaylandSeat {
   /// The window's scale changed: the arrow over it is drawn again at the new one. (A compositor may say
   /// the pointer entered before it says which output the window is on.)
   void scaleChanged();
+  /// Compiles the keymap the compositor sent, if it has not been yet. Compiling a compositor's keymap
+  /// takes milliseconds, so it waits until the host calls this once the first frame is on its way, or
+  /// until a key needs it.
+  void compileKeymap();
 
   /// The pointer over a surface of the client's other than the window's content; returns the edge whose
   /// resize cursor shows there, or none for the arrow.
@@ -67,6 +72,11 @@ class WaylandSeat {
   wl_keyboard* _keyboard = nullptr;
   bool _keyboardFocused = false;
   bool _keymapReported = false;
+  // A keymap sent and not compiled yet: its file, and its size.
+  int _pendingKeymapFd = -1;
+  std::uint32_t _pendingKeymapSize = 0;
+  // The modifiers last said: depressed, latched, locked, group.
+  std::array<std::uint32_t, 4> _modifiers{};
   XkbKeyboard _xkb;
   KeyDelivery _keys;
 };
