@@ -147,8 +147,8 @@ void WaylandWindow::configure(const ToplevelConfigure& configure) {
   _toplevel->acknowledge(chosen.size);
 
   // The configure just acknowledged, and decorations redrawn for it on synchronised subsurfaces, take
-  // effect only with the window's next commit. A new size
-  // brings a new frame; an unchanged one, such as a change of activation, brings none, so commit now.
+  // effect only with the window's next commit. A new size brings a new frame; an unchanged one, such as a
+  // change of activation, brings none, so commit now.
   if (_committedScale && chosen.size == _size) wl_surface_commit(_surface);
   _size = chosen.size;
   _configured = true;
