@@ -28,12 +28,6 @@ static_assert(static_cast<std::uint32_t>(ResizeEdge::bottomRight) == XDG_TOPLEVE
 
 }  // namespace
 
-struct ClientDecoratedToplevel::BarBuffer {
-  std::unique_ptr<ShmBuffer> buffer;
-  /// The compositor has it and may still read it.
-  bool busy = false;
-};
-
 struct ClientDecoratedEvents {
   static void surfaceConfigure(void* data, xdg_surface*, std::uint32_t serial) {
     static_cast<ClientDecoratedToplevel*>(data)->surfaceConfigured(serial);
@@ -69,16 +63,16 @@ ClientDecoratedToplevel::ClientDecoratedToplevel(WaylandConnection& connection, 
     _bar = wl_compositor_create_surface(connection.compositor());
     _barSubsurface = wl_subcompositor_get_subsurface(connection.subcompositor(), _bar, surface);
     wl_subsurface_set_position(_barSubsurface, 0, -title_bar::kHeight);
-    if (connection.viewporter() != nullptr) {
+    _barBuffers = std::make_unique<BufferPool>(connection.shm(), ShmBuffer::Alpha::opaque);
+    if (connection.viewporter() != nullptr)
       _barViewport = wp_viewporter_get_viewport(connection.viewporter(), _bar);
-      _frame = wl_compositor_create_surface(connection.compositor());
-      _frameSubsurface = wl_subcompositor_get_subsurface(connection.subcompositor(), _frame, surface);
-      wl_subsurface_place_below(_frameSubsurface, surface);
-      wl_subsurface_set_position(_frameSubsurface, -kResizeBorder, -kResizeBorder - title_bar::kHeight);
-      _frameViewport = wp_viewporter_get_viewport(connection.viewporter(), _frame);
-      _framePixel = std::make_unique<ShmBuffer>(
-          connection.shm(), PixelSize{1, 1}, [] {}, ShmBuffer::Alpha::premultiplied);
-      _framePixel->words()[0] = 0;
+    for (FrameStrip& strip : _strips) {
+      strip.surface = wl_compositor_create_surface(connection.compositor());
+      strip.subsurface = wl_subcompositor_get_subsurface(connection.subcompositor(), strip.surface, surface);
+      wl_subsurface_place_below(strip.subsurface, surface);
+      if (connection.viewporter() != nullptr)
+        strip.viewport = wp_viewporter_get_viewport(connection.viewporter(), strip.surface);
+      strip.buffers = std::make_unique<BufferPool>(connection.shm(), ShmBuffer::Alpha::premultiplied);
     }
   }
   const int bar = _bar != nullptr ? title_bar::kHeight : 0;
@@ -86,14 +80,16 @@ ClientDecoratedToplevel::ClientDecoratedToplevel(WaylandConnection& connection, 
 }
 
 ClientDecoratedToplevel::~ClientDecoratedToplevel() {
-  if (_frameViewport != nullptr) wp_viewport_destroy(_frameViewport);
-  if (_frameSubsurface != nullptr) wl_subsurface_destroy(_frameSubsurface);
-  if (_frame != nullptr) wl_surface_destroy(_frame);
-  _framePixel.reset();
+  for (FrameStrip& strip : _strips) {
+    if (strip.viewport != nullptr) wp_viewport_destroy(strip.viewport);
+    if (strip.subsurface != nullptr) wl_subsurface_destroy(strip.subsurface);
+    if (strip.surface != nullptr) wl_surface_destroy(strip.surface);
+    strip.buffers.reset();
+  }
   if (_barViewport != nullptr) wp_viewport_destroy(_barViewport);
   if (_barSubsurface != nullptr) wl_subsurface_destroy(_barSubsurface);
   if (_bar != nullptr) wl_surface_destroy(_bar);
-  _barBuffers.clear();
+  _barBuffers.reset();
   // An xdg_surface must outlive its role object.
   xdg_toplevel_destroy(_toplevel);
   xdg_surface_destroy(_xdgSurface);
@@ -157,16 +153,36 @@ void ClientDecoratedToplevel::updateDecorations() {
       _drawnLook.reset();
     }
   }
-  if (_frame == nullptr) return;
-  if (frameShown()) {
-    wp_viewport_set_destination(_frameViewport, _size.width + 2 * kResizeBorder,
-                                _size.height + title_bar::kHeight + 2 * kResizeBorder);
-    wl_surface_attach(_frame, _framePixel->buffer(), 0, 0);
-    wl_surface_damage(_frame, 0, 0, INT32_MAX, INT32_MAX);
-  } else {
-    wl_surface_attach(_frame, nullptr, 0, 0);
+  drawFrame();
+}
+
+void ClientDecoratedToplevel::drawFrame() {
+  if (!frameShown() || !_scale) {
+    if (!_drawnFrame) return;
+    for (FrameStrip& strip : _strips) {
+      wl_surface_attach(strip.surface, nullptr, 0, 0);
+      wl_surface_commit(strip.surface);
+    }
+    _drawnFrame.reset();
+    return;
   }
-  wl_surface_commit(_frame);
+  const SurfaceScale scale = *_scale;
+  if (_drawnFrame == std::pair(_size, scale)) return;
+  for (const window_frame::Side side : window_frame::kSides) {
+    FrameStrip& strip = _strips[static_cast<std::size_t>(side)];
+    const Rect area = window_frame::stripRect(side, _size, title_bar::kHeight);
+    wl_subsurface_set_position(strip.subsurface, static_cast<int>(area.x), static_cast<int>(area.y));
+    const PixelSize logical{static_cast<int>(area.width), static_cast<int>(area.height)};
+    const PixelSize pixels = scale.bufferSize(logical);
+    ShmBuffer& buffer = strip.buffers->take(pixels);
+    window_frame::paintShadow(buffer.words(), pixels, scale.devicePixelRatio(), side, _size,
+                              title_bar::kHeight);
+    showAtScale(_connection, strip.surface, strip.viewport, scale, logical);
+    wl_surface_attach(strip.surface, buffer.buffer(), 0, 0);
+    wl_surface_damage(strip.surface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(strip.surface);
+  }
+  _drawnFrame = std::pair(_size, scale);
 }
 
 void ClientDecoratedToplevel::drawBar() {
@@ -175,24 +191,10 @@ void ClientDecoratedToplevel::drawBar() {
   const SurfaceScale scale = *_scale;
   const PixelSize logical{_size.width, title_bar::kHeight};
   const PixelSize pixels = scale.bufferSize(logical);
-  BarBuffer* target = nullptr;
-  for (auto it = _barBuffers.begin(); it != _barBuffers.end();) {
-    if (!it->busy && it->buffer->size() != pixels) {
-      it = _barBuffers.erase(it);
-      continue;
-    }
-    if (!it->busy && target == nullptr) target = &*it;
-    ++it;
-  }
-  if (target == nullptr) {
-    BarBuffer& made = _barBuffers.emplace_back();
-    made.buffer = std::make_unique<ShmBuffer>(_connection.shm(), pixels, [&made] { made.busy = false; });
-    target = &made;
-  }
-  title_bar::paint(target->buffer->surface(), scale.devicePixelRatio(), _size.width, _look);
-  target->busy = true;
+  ShmBuffer& buffer = _barBuffers->take(pixels);
+  title_bar::paint(buffer.surface(), scale.devicePixelRatio(), _size.width, _look);
   showAtScale(_connection, _bar, _barViewport, scale, logical);
-  wl_surface_attach(_bar, target->buffer->buffer(), 0, 0);
+  wl_surface_attach(_bar, buffer.buffer(), 0, 0);
   wl_surface_damage(_bar, 0, 0, INT32_MAX, INT32_MAX);
   wl_surface_commit(_bar);
   _drawnLook = _look;
@@ -213,7 +215,9 @@ void ClientDecoratedToplevel::setLook(const title_bar::Look& look) {
 ResizeEdge ClientDecoratedToplevel::pointer(const DecorationPointer& event) {
   if (event.surface == nullptr) return ResizeEdge::none;
   if (event.surface == _bar) barPointer(event);
-  return event.surface == _frame ? framePointer(event) : ResizeEdge::none;
+  for (const window_frame::Side side : window_frame::kSides)
+    if (event.surface == _strips[static_cast<std::size_t>(side)].surface) return framePointer(side, event);
+  return ResizeEdge::none;
 }
 
 void ClientDecoratedToplevel::barPointer(const DecorationPointer& event) {
@@ -279,12 +283,11 @@ void ClientDecoratedToplevel::barPointer(const DecorationPointer& event) {
   }
 }
 
-ResizeEdge ClientDecoratedToplevel::framePointer(const DecorationPointer& event) {
+ResizeEdge ClientDecoratedToplevel::framePointer(window_frame::Side side, const DecorationPointer& event) {
+  FrameStrip& strip = _strips[static_cast<std::size_t>(side)];
   if (event.kind == DecorationPointer::Kind::enter || event.kind == DecorationPointer::Kind::motion)
-    _framePointer = event.position;
-  const Size frame{static_cast<double>(_size.width + 2 * kResizeBorder),
-                   static_cast<double>(_size.height + title_bar::kHeight + 2 * kResizeBorder)};
-  const ResizeEdge edge = resizeEdgeAt(_framePointer, frame);
+    strip.pointer = event.position;
+  const ResizeEdge edge = window_frame::edgeAt(side, strip.pointer, _size, title_bar::kHeight);
   if (event.kind == DecorationPointer::Kind::button && event.button == BTN_LEFT && event.pressed &&
       edge != ResizeEdge::none)
     xdg_toplevel_resize(_toplevel, _connection.seat(), event.serial, static_cast<std::uint32_t>(edge));

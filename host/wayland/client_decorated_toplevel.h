@@ -1,15 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/geometry.h"
+#include "host/wayland/buffer_pool.h"
 #include "host/wayland/surface_scale.h"
 #include "host/wayland/title_bar.h"
 #include "host/wayland/toplevel.h"
+#include "host/wayland/window_frame.h"
 #include "host/wayland/xdg_toplevel_states.h"
 
 struct wl_subsurface;
@@ -20,15 +23,14 @@ struct xdg_toplevel;
 
 namespace brisk {
 
-class ShmBuffer;
 class WaylandConnection;
 
 /// An xdg-shell toplevel that decorates itself, for compositors that decorate nothing: a title bar on a
 /// subsurface above the content, whose title moves the window (twice quickly: maximizes it) and whose
-/// buttons minimize, maximize and close it, and an invisible frame around both, on a subsurface below,
-/// where the pointer resizes it. The window's geometry is the bar and the content; a fullscreen window
-/// shows neither bar nor frame, and a maximized or tiled one no frame. Sizes it hands the window are the
-/// content's. Without a subcompositor it goes undecorated, and without a viewporter it has no frame.
+/// buttons minimize, maximize and close it, and a frame around both, on subsurfaces below, where the
+/// window's shadow falls and the pointer resizes it. The window's geometry is the bar and the content; a
+/// fullscreen window shows neither bar nor frame, and a maximized or tiled one no frame. Sizes it hands
+/// the window are the content's. Without a subcompositor it goes undecorated.
 class ClientDecoratedToplevel final : public Toplevel {
  public:
   struct Options {
@@ -53,11 +55,20 @@ class ClientDecoratedToplevel final : public Toplevel {
 
  private:
   friend struct ClientDecoratedEvents;
-  struct BarBuffer;
+
+  /// One side of the frame.
+  struct FrameStrip {
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    wp_viewport* viewport = nullptr;
+    std::unique_ptr<BufferPool> buffers;
+    /// Where the pointer is on it.
+    Point pointer;
+  };
 
   bool barShown() const { return _bar != nullptr && !_states.fullscreen; }
   bool frameShown() const {
-    return _frame != nullptr && !_states.fullscreen && !_states.maximized && !_states.tiled;
+    return _strips[0].surface != nullptr && !_states.fullscreen && !_states.maximized && !_states.tiled;
   }
   void surfaceConfigured(std::uint32_t serial);
   /// Shows the decorations for the content size and states acknowledged, at the scale set; they take
@@ -65,8 +76,10 @@ class ClientDecoratedToplevel final : public Toplevel {
   void updateDecorations();
   /// Paints the bar anew when what it shows changed.
   void drawBar();
+  /// Shows the frame for the content size and scale, or hides it, when that changed.
+  void drawFrame();
   void barPointer(const DecorationPointer& event);
-  ResizeEdge framePointer(const DecorationPointer& event);
+  ResizeEdge framePointer(window_frame::Side side, const DecorationPointer& event);
   /// Draws a change of the bar's look at once: the window's surface is committed, which shows it.
   void setLook(const title_bar::Look& look);
 
@@ -79,13 +92,12 @@ class ClientDecoratedToplevel final : public Toplevel {
   wl_surface* _bar = nullptr;
   wl_subsurface* _barSubsurface = nullptr;
   wp_viewport* _barViewport = nullptr;
-  std::list<BarBuffer> _barBuffers;
+  std::unique_ptr<BufferPool> _barBuffers;
 
-  wl_surface* _frame = nullptr;
-  wl_subsurface* _frameSubsurface = nullptr;
-  wp_viewport* _frameViewport = nullptr;
-  /// One transparent pixel, stretched over the frame: input is all the frame is for.
-  std::unique_ptr<ShmBuffer> _framePixel;
+  /// By window_frame::Side; without surfaces when there is no subcompositor.
+  std::array<FrameStrip, 4> _strips;
+  /// The content size and scale the frame shows; nothing while it is hidden.
+  std::optional<std::pair<PixelSize, SurfaceScale>> _drawnFrame;
 
   /// The configure being read, and the one being handled, whose serial acknowledge() answers.
   ToplevelConfigure _pending;
@@ -102,10 +114,8 @@ class ClientDecoratedToplevel final : public Toplevel {
   std::optional<title_bar::Look> _drawnLook;
   int _drawnWidth = 0;
   std::optional<SurfaceScale> _drawnScale;
-  /// Where the pointer is on the bar and on the frame, and the last press on the title (to tell a double
-  /// click).
+  /// Where the pointer is on the bar, and the last press on the title (to tell a double click).
   Point _barPointer;
-  Point _framePointer;
   std::optional<std::uint32_t> _lastTitlePressMs;
 };
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/wayland/resize_edge.h"
 #include "host/wayland/title_bar.h"
+#include "host/wayland/window_frame.h"
 #include "paint/surface.h"
 
 namespace brisk {
@@ -78,6 +81,57 @@ TEST(ResizeEdge, is_the_side_within_the_border_and_a_corner_within_reach_of_one)
                         Case{{816, 300}, ResizeEdge::none}, Case{{-1, 0}, ResizeEdge::none}}) {
     EXPECT_EQ(resizeEdgeAt(c.at, kFrame), c.edge) << c.at.x << "," << c.at.y;
   }
+}
+
+// The frame's four strips around an 800 × 600 window under its 32-pixel bar.
+constexpr PixelSize kContent{800, 600};
+constexpr int kBar = title_bar::kHeight;
+
+TEST(WindowFrame, its_strips_ring_the_window_and_bar_without_overlapping_and_resize_from_their_edges) {
+  using window_frame::Side;
+  constexpr double kBorder = kResizeBorder;
+  EXPECT_EQ(window_frame::stripRect(Side::top, kContent, kBar),
+            (Rect{-kBorder, -kBar - kBorder, 816, kBorder}));
+  EXPECT_EQ(window_frame::stripRect(Side::bottom, kContent, kBar), (Rect{-kBorder, 600, 816, kBorder}));
+  EXPECT_EQ(window_frame::stripRect(Side::left, kContent, kBar), (Rect{-kBorder, -kBar, kBorder, 632}));
+  EXPECT_EQ(window_frame::stripRect(Side::right, kContent, kBar), (Rect{800, -kBar, kBorder, 632}));
+  struct Case {
+    Side side;
+    Point at;  // on the strip
+    ResizeEdge edge;
+  };
+  for (const Case& c :
+       {Case{Side::top, {0, 0}, ResizeEdge::topLeft}, Case{Side::top, {400, 4}, ResizeEdge::top},
+        Case{Side::right, {3, 300}, ResizeEdge::right}, Case{Side::left, {3, 300}, ResizeEdge::left},
+        Case{Side::left, {3, 0}, ResizeEdge::topLeft}, Case{Side::bottom, {815, 7}, ResizeEdge::bottomRight},
+        Case{Side::bottom, {400, 7}, ResizeEdge::bottom}}) {
+    EXPECT_EQ(window_frame::edgeAt(c.side, c.at, kContent, kBar), c.edge)
+        << static_cast<int>(c.side) << ": " << c.at.x << "," << c.at.y;
+  }
+}
+
+// The shadow on the right strip, at ratios 1 and 2: darkest against the window, fading to nothing at the
+// strip's far side, and fainter off a corner than off a side.
+TEST(WindowFrame, its_shadow_fades_from_the_windows_edge_to_nothing) {
+  for (const int ratio : {1, 2}) {
+    SCOPED_TRACE(ratio);
+    const PixelSize pixels{kResizeBorder * ratio, 632 * ratio};
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(pixels.width) * pixels.height, 0xFFFFFFFF);
+    window_frame::paintShadow(words.data(), pixels, ratio, window_frame::Side::right, kContent, kBar);
+    const auto alpha = [&](int x, int y) {
+      return words[static_cast<std::size_t>(y) * pixels.width + x] >> 24;
+    };
+    const int middle = pixels.height / 2;
+    EXPECT_GT(alpha(0, middle), 40U);
+    for (int x = 1; x < pixels.width; ++x) EXPECT_LE(alpha(x, middle), alpha(x - 1, middle)) << x;
+    EXPECT_LT(alpha(pixels.width - 1, middle), 2U);
+    EXPECT_EQ(words[static_cast<std::size_t>(middle) * pixels.width] & 0xFFFFFF, 0U) << "not black";
+  }
+  // Off the bottom-right corner, on the bottom strip, beside the right strip's column.
+  const PixelSize pixels{816, kResizeBorder};
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(pixels.width) * pixels.height);
+  window_frame::paintShadow(words.data(), pixels, 1, window_frame::Side::bottom, kContent, kBar);
+  EXPECT_LT(words[2 * 816 + 810] >> 24, words[2 * 816 + 400] >> 24);
 }
 
 }  // namespace
