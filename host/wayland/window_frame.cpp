@@ -42,15 +42,21 @@ void paintShadow(std::uint32_t* words, PixelSize pixels, double ratio, Side side
   const Rect strip = stripRect(side, size, barHeight);
   const Rect window{0, static_cast<double>(-barHeight), static_cast<double>(size.width),
                     static_cast<double>(size.height + barHeight)};
+  // The side strips lie beside the window all along, so each of their rows is the same.
+  const bool rowsAlike = side == Side::left || side == Side::right;
   for (int y = 0; y < pixels.height; ++y) {
+    std::uint32_t* const row = words + static_cast<std::size_t>(y) * pixels.width;
+    if (rowsAlike && y > 0) {
+      std::copy_n(words, pixels.width, row);
+      continue;
+    }
     for (int x = 0; x < pixels.width; ++x) {
       // The distance from the pixel's centre to the window.
       const Point at{strip.x + (x + 0.5) / ratio, strip.y + (y + 0.5) / ratio};
       const double dx = std::max({window.x - at.x, 0.0, at.x - window.right()});
       const double dy = std::max({window.y - at.y, 0.0, at.y - window.bottom()});
       const double reach = std::max(0.0, 1 - std::hypot(dx, dy) / kResizeBorder);
-      const auto alpha = static_cast<std::uint32_t>(std::lround(255 * kEdgeAlpha * reach * reach));
-      words[static_cast<std::size_t>(y) * pixels.width + x] = alpha << 24;
+      row[x] = static_cast<std::uint32_t>(std::lround(255 * kEdgeAlpha * reach * reach)) << 24;
     }
   }
 }
