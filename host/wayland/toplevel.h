@@ -41,7 +41,8 @@ struct DecorationPointer {
 };
 
 /// The role that makes a window's surface a desktop window, and its decorations: drawn by the
-/// compositor or by the window itself. It keeps no buffers: the window attaches and commits those.
+/// compositor or by the window itself. The window's own buffers are not its to keep: the window attaches
+/// and commits those; buffers of decorations it draws are.
 class Toplevel {
  public:
   struct Handlers {
